@@ -1,0 +1,34 @@
+// Every 20 won rounds the computer's delay goes back to 2 s and one more aid goes.
+#include "game/main_game.h"
+
+#include "game/rules.h"
+
+namespace game {
+
+void ApplyDifficulty(MainGame& game)
+{
+    MainControls& c = game.controls;
+    const std::int32_t score = game.state.Score;
+    auto level = [&](const char* caption) {
+        c.timer1.setInterval(rules::kStartInterval);
+        c.lblDifficulty.setCaption(QString::fromLatin1(caption));
+    };
+    if (score == 20)
+        level("Difficulty: Vanishing Goal");
+    if (score == 40)
+        level("Difficulty: No Bit Values");
+    if (score > 39)
+        c.imgBitValues.setVisible(false);
+    if (score > 59)
+        c.lblRedTotal.setVisible(false);
+    if (score == 60)
+        level("Difficulty: No Red Sum");
+    if (score == 80)
+        level("Difficulty: No UnClicking");
+    if (score > 99)
+        c.lblBlueTotal.setVisible(false);
+    if (score == 100)
+        level("Difficulty: No Blue Sum");
+}
+
+} // namespace game

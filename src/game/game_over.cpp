@@ -1,0 +1,40 @@
+// The end of a game: play stops, the summary shows and the window grows.
+#include "game/main_game.h"
+
+#include "game/rules.h"
+#include "platform/text.h"
+
+namespace game {
+
+void ShowScores(MainGame& game)
+{
+    GameState& s = game.state;
+    MainControls& c = game.controls;
+    platform::Runtime& rt = game.runtime;
+
+    c.timer1.setEnabled(false);
+    c.txtValidationCode.setEnabled(true);
+    c.txtWWW.setEnabled(true);
+    c.txtEmail.setEnabled(true);
+    c.cmdExit.setEnabled(true);
+    c.cmdPlayAgain.setEnabled(true);
+    c.cmdBeep.setEnabled(true);
+    // Beep lies out of view: a key that clicks the focused button now only beeps.
+    c.cmdBeep.setFocus();
+    c.lblBlueTotal.setVisible(true);
+    c.lblRedTotal.setVisible(true);
+    c.frmMain.setCaption(QStringLiteral("Score:") + platform::numberText(std::int64_t{s.Score}));
+    c.cmdStart.setEnabled(false);
+    c.lblScore.setCaption(rules::summaryText(s.Score, s.TotalTime));
+    BuildValidationCode(game);
+
+    // A minimized window grows only once the player restores it. Blocking on
+    // events, not polling, so the wait costs nothing.
+    while (c.frmMain.minimized() && !rt.ended())
+        rt.waitForEvents();
+    if (rt.ended())
+        return;
+    c.frmMain.setHeight(kExpandedHeight);
+}
+
+} // namespace game

@@ -1,0 +1,155 @@
+#include "platform/button.h"
+
+#include "platform/form.h"
+#include "platform/key_code.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionFocusRect>
+
+namespace platform {
+
+class ButtonWidget final : public QPushButton {
+public:
+    explicit ButtonWidget(Button& owner) : m_owner(owner) { setAutoDefault(false); }
+
+    std::optional<QColor> face;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const int code = keyCode(*event);
+        // The handler may end the program or destroy nothing; it may disable us.
+        QPointer<ButtonWidget> self(this);
+        if (code != 0 && m_owner.m_keyPress)
+            m_owner.m_keyPress(code);
+        if (!self)
+            return;
+        if (key == Qt::Key_Escape) {
+            event->ignore(); // the window's cancel button takes it
+            return;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (isEnabled() && !isHidden())
+                m_owner.click();
+            event->accept();
+            return;
+        }
+        if (code != 0) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        // Space acted on the press already; the release must not click again.
+        if (event->key() == Qt::Key_Space) {
+            event->accept();
+            return;
+        }
+        QPushButton::keyReleaseEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!face) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        const QRect r = rect();
+        p.fillRect(r, *face);
+        const bool down = isDown();
+        // A raised bevel, sunk while pressed.
+        const QColor light = face->lighter(160);
+        const QColor dark = face->darker(250);
+        p.setPen(down ? dark : light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(down ? light : dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        const Picture& picture = m_owner.m_picture;
+        if (!picture.isNull()) {
+            const QSize s = picture.size();
+            const int shift = down ? 1 : 0;
+            picture.paint(p, (r.width() - s.width()) / 2 + shift, (r.height() - s.height()) / 2 + shift);
+        }
+        if (hasFocus()) {
+            QPen pen(QColor(255, 255, 160));
+            pen.setStyle(Qt::DotLine);
+            p.setPen(pen);
+            p.drawRect(r.adjusted(2, 2, -3, -3));
+        }
+    }
+
+private:
+    Button& m_owner;
+};
+
+Button::Button(Form& form, const QString& caption) : Control(form, new ButtonWidget(*this))
+{
+    button()->setText(caption);
+    button()->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
+        if (m_click)
+            m_click();
+    });
+}
+
+ButtonWidget* Button::button() const { return static_cast<ButtonWidget*>(m_widget); }
+
+QString Button::caption() const { return button()->text(); }
+
+bool Button::enabled() const { return button()->isEnabled(); }
+
+void Button::setEnabled(bool enabled) { button()->setEnabled(enabled); }
+
+void Button::setTabStop(bool tabStop)
+{
+    button()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void Button::setFocus()
+{
+    if (!button()->isEnabled() || button()->isHidden())
+        return;
+    button()->setFocus(Qt::OtherFocusReason);
+}
+
+bool Button::hasFocus() const
+{
+    QWidget* window = button()->window();
+    return window && window->focusWidget() == button();
+}
+
+void Button::setPictureFace(Rgb face)
+{
+    button()->face = QColor(face.r, face.g, face.b);
+    button()->setText(QString());
+}
+
+void Button::setPicture(const Picture& picture)
+{
+    m_picture = picture;
+    button()->update();
+}
+
+void Button::onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+void Button::onKeyPress(std::function<void(int)> handler) { m_keyPress = std::move(handler); }
+
+void Button::click()
+{
+    if (button()->isEnabled())
+        button()->click();
+}
+
+void Button::applyLook(const Look& look) { Control::applyLook(look); }
+
+} // namespace platform

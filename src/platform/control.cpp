@@ -1,0 +1,54 @@
+#include "platform/control.h"
+
+#include "platform/form.h"
+#include "platform/twips.h"
+
+#include <QWidget>
+
+namespace platform {
+
+Control::Control(Form& form, QWidget* widget) : m_widget(widget), m_unitTwips(form.unitTwips())
+{
+    m_widget->setParent(form.widget());
+    m_widget->setFont(form.widget()->font());
+}
+
+bool Control::visible() const { return !m_widget->isHidden(); }
+
+void Control::setVisible(bool visible) { m_widget->setVisible(visible); }
+
+int Control::left() const
+{
+    return static_cast<int>(std::lround(double(pixelsToTwips(m_widget->x())) / m_unitTwips));
+}
+
+int Control::top() const
+{
+    return static_cast<int>(std::lround(double(pixelsToTwips(m_widget->y())) / m_unitTwips));
+}
+
+void Control::setLeft(int left) { m_widget->move(twipsToPixels(double(left) * m_unitTwips), m_widget->y()); }
+
+void Control::setTop(int top) { m_widget->move(m_widget->x(), twipsToPixels(double(top) * m_unitTwips)); }
+
+void Control::setPlace(int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    m_widget->setGeometry(twipsToPixels(leftTwips), twipsToPixels(topTwips),
+                          twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+}
+
+void Control::applyLook(const Look& look)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(look.points);
+    font.setBold(look.bold);
+    // Arial's metrics-compatible stand-in keeps texts the width they were laid out for.
+    font.setStyleHint(QFont::SansSerif);
+    m_widget->setFont(font);
+    if (!look.toolTip.isEmpty())
+        m_widget->setToolTip(look.toolTip);
+}
+
+void Control::raise() { m_widget->raise(); }
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/look.h"
+
+class QWidget;
+
+namespace platform {
+
+class Form;
+
+// What every control on a window has: a place, a visibility and a look.
+// Left and Top set at run time are in the window's own scale (pixels or twips);
+// design places are always twips.
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    QWidget* widget() const { return m_widget; }
+
+    // The control's own Visible setting, whether or not its window is shown.
+    bool visible() const;
+    void setVisible(bool visible);
+    int left() const;
+    int top() const;
+    void setLeft(int left);
+    void setTop(int top);
+    void setPlace(int leftTwips, int topTwips, int widthTwips, int heightTwips);
+    virtual void applyLook(const Look& look);
+    // Puts the control above its siblings.
+    void raise();
+
+protected:
+    Control(Form& form, QWidget* widget);
+
+    QWidget* m_widget;
+    int m_unitTwips;
+};
+
+} // namespace platform

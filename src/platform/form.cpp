@@ -1,0 +1,214 @@
+#include "platform/form.h"
+
+#include "platform/button.h"
+#include "platform/key_code.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLine>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <vector>
+
+namespace platform {
+
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(Form& form) : m_form(form) { setAttribute(Qt::WA_QuitOnClose, false); }
+
+    Button* cancel = nullptr;
+    std::function<void(int)> keyPress;
+    std::function<void()> unload;
+    std::vector<QLineF> lines;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        if (unload)
+            unload();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && cancel) {
+            cancel->click();
+            event->accept();
+            return;
+        }
+        QWidget* focus = focusWidget();
+        const int code = keyCode(*event);
+        if ((focus == nullptr || focus == this) && code != 0 && keyPress) {
+            event->accept();
+            keyPress(code);
+            return;
+        }
+        event->ignore();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (lines.empty())
+            return;
+        QPainter painter(this);
+        const qreal scale = double(m_form.unitTwips()) / kTwipsPerPixel;
+        painter.scale(scale, scale);
+        QPen pen(palette().color(QPalette::WindowText));
+        pen.setWidthF(1.0 / scale);
+        painter.setPen(pen);
+        for (const QLineF& l : lines) {
+            if (l.p1() == l.p2())
+                painter.drawPoint(l.p1());
+            else
+                painter.drawLine(l);
+        }
+    }
+
+private:
+    Form& m_form;
+};
+
+Form::Form(Scale scale) : m_scale(scale), m_widget(new FormWidget(*this))
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    font.setStyleHint(QFont::SansSerif);
+    m_widget->setFont(font);
+}
+
+Form::~Form() { delete m_widget; }
+
+QWidget* Form::widget() const { return m_widget; }
+
+QString Form::caption() const { return m_widget->windowTitle(); }
+
+void Form::setCaption(const QString& caption) { m_widget->setWindowTitle(caption); }
+
+void Form::setBorder(Border border, bool minimizeBox, bool maximizeBox)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+    if (minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (maximizeBox)
+        flags |= Qt::WindowMaximizeButtonHint;
+    m_widget->setWindowFlags(flags);
+    if (border == Border::FixedSingle)
+        m_widget->setFixedSize(m_widget->size());
+    else
+        m_widget->setMinimumSize(0, 0);
+    m_widget->setProperty("quillornFixed", border == Border::FixedSingle);
+}
+
+void Form::setBackground(Rgb colour)
+{
+    QPalette palette = m_widget->palette();
+    palette.setColor(QPalette::Window, QColor(colour.r, colour.g, colour.b));
+    m_widget->setPalette(palette);
+    m_widget->setAutoFillBackground(true);
+}
+
+void Form::setIcon(const Picture& icon)
+{
+    QIcon qicon;
+    for (qreal dpr : {1.0, 2.0})
+        qicon.addPixmap(icon.pixmap(dpr));
+    m_widget->setWindowIcon(qicon);
+}
+
+void Form::setClientSize(int widthTwips, int heightTwips)
+{
+    const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    if (m_widget->property("quillornFixed").toBool())
+        m_widget->setFixedSize(size);
+    else
+        m_widget->resize(size);
+}
+
+int Form::left() const { return pixelsToTwips(m_widget->x()); }
+int Form::top() const { return pixelsToTwips(m_widget->y()); }
+int Form::width() const { return pixelsToTwips(m_widget->width()) + kFrameWidthTwips; }
+int Form::height() const { return pixelsToTwips(m_widget->height()) + kFrameHeightTwips; }
+
+void Form::setLeft(int twips) { m_widget->move(twipsToPixels(twips), m_widget->y()); }
+void Form::setTop(int twips) { m_widget->move(m_widget->x(), twipsToPixels(twips)); }
+
+void Form::setWidth(int twips)
+{
+    setClientSize(twips - kFrameWidthTwips, pixelsToTwips(m_widget->height()));
+}
+
+void Form::setHeight(int twips)
+{
+    setClientSize(pixelsToTwips(m_widget->width()), twips - kFrameHeightTwips);
+}
+
+void Form::centre()
+{
+    setLeft(static_cast<int>(float(screenWidth()) / 2 - float(width()) / 2));
+    setTop(static_cast<int>(float(screenHeight()) / 2 - float(height()) / 2));
+}
+
+bool Form::minimized() const { return m_widget->windowState() & Qt::WindowMinimized; }
+
+void Form::minimize() { m_widget->setWindowState(m_widget->windowState() | Qt::WindowMinimized); }
+
+void Form::restore()
+{
+    m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
+    if (m_widget->isVisible())
+        m_widget->showNormal();
+}
+
+void Form::show()
+{
+    if (m_widget->isVisible() && !minimized()) {
+        m_widget->raise();
+        m_widget->activateWindow();
+        return;
+    }
+    if (minimized())
+        m_widget->showNormal();
+    else
+        m_widget->show();
+    m_widget->activateWindow();
+}
+
+void Form::hide() { m_widget->hide(); }
+
+bool Form::shown() const { return m_widget->isVisible(); }
+
+void Form::setCancelButton(Button* button) { m_widget->cancel = button; }
+
+void Form::onKeyPress(std::function<void(int)> handler) { m_widget->keyPress = std::move(handler); }
+
+void Form::onUnload(std::function<void()> handler) { m_widget->unload = std::move(handler); }
+
+void Form::line(QPointF from, QPointF to)
+{
+    m_widget->lines.emplace_back(from, to);
+    m_current = to;
+    m_widget->update();
+}
+
+void Form::lineTo(QPointF to) { line(m_current, to); }
+
+int Form::lineCount() const { return static_cast<int>(m_widget->lines.size()); }
+
+int Form::screenWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? pixelsToTwips(screen->geometry().width()) : 0;
+}
+
+int Form::screenHeight()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? pixelsToTwips(screen->geometry().height()) : 0;
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/look.h"
+#include "platform/picture.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+class Button;
+class FormWidget;
+
+// A top-level window. Its outer Left, Top, Width and Height are in twips, frame
+// included; the client area is set from them by the frame arithmetic in twips.h.
+class Form {
+public:
+    enum class Scale { Pixel, Twip };
+    enum class Border { FixedSingle, Sizable };
+
+    explicit Form(Scale scale);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    ~Form();
+
+    QWidget* widget() const;
+    // Twips per unit of the window's own scale.
+    int unitTwips() const { return m_scale == Scale::Pixel ? 15 : 1; }
+
+    QString caption() const;
+    void setCaption(const QString& caption);
+    void setBorder(Border border, bool minimizeBox, bool maximizeBox);
+    void setBackground(Rgb colour);
+    void setIcon(const Picture& icon);
+    // Design size of the client area.
+    void setClientSize(int widthTwips, int heightTwips);
+
+    int left() const;
+    int top() const;
+    int width() const;
+    int height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+    void centre();
+
+    bool minimized() const;
+    void minimize();
+    void restore();
+
+    void show();
+    void hide();
+    bool shown() const;
+
+    // Escape clicks this button, whichever control has the focus.
+    void setCancelButton(Button* button);
+    // Raised with the character code when a key reaches the window because none
+    // of its controls can take the focus.
+    void onKeyPress(std::function<void(int)> handler);
+    // Raised when the player closes the window.
+    void onUnload(std::function<void()> handler);
+
+    // Lines drawn on the window in its scale, one pixel wide in the foreground
+    // colour. They are kept and repainted whenever the window is uncovered.
+    void line(QPointF from, QPointF to);
+    void lineTo(QPointF to);
+    QPointF currentPoint() const { return m_current; }
+    int lineCount() const;
+
+    // The screen's size in twips.
+    static int screenWidth();
+    static int screenHeight();
+
+private:
+    friend class FormWidget;
+    Scale m_scale;
+    FormWidget* m_widget;
+    QPointF m_current;
+};
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/qt_runtime.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTime>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+QtRuntime::QtRuntime() { reseed(); }
+
+float QtRuntime::clockSeconds()
+{
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+void QtRuntime::reseed()
+{
+    // The steady clock's nanoseconds, so two reseeds within one clock tick still differ.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::seed_seq seq{static_cast<unsigned>(now), static_cast<unsigned>(now >> 32)};
+    m_generator.seed(seq);
+}
+
+float QtRuntime::randomUnit()
+{
+    // 24 random bits fill a float's mantissa exactly, so the result stays below 1;
+    // uniform_real_distribution<float> can round up to 1.0.
+    return static_cast<float>(m_generator() >> 8) * (1.0f / 16777216.0f);
+}
+
+QString QtRuntime::dateText()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+void QtRuntime::messageBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillorn"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void QtRuntime::beep() { QApplication::beep(); }
+
+void QtRuntime::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtRuntime::waitForEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtRuntime::endProgram()
+{
+    // No destructor, no close event and no handler may run after the end.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+} // namespace platform

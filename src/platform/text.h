@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// A number as the game prints it inside a sentence: one blank before a value
+// that is not negative, so "Score:" + numberText(5) reads "Score: 5".
+QString numberText(double value);
+QString numberText(std::int64_t value);
+inline QString numberText(int value) { return numberText(static_cast<std::int64_t>(value)); }
+
+// Decimal digits with nothing added.
+QString plainText(std::int64_t value);
+
+enum class Pattern {
+    Fixed3,    // "###0.000": at least one digit before the point, exactly three after
+    UpTo3,     // "###0.###": at least one before, at most three after, no trailing zeros
+};
+QString formatNumber(double value, Pattern pattern);
+
+// Upper-case hexadecimal without leading zero: "0" to "FF".
+QString hexText(std::uint8_t value);
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/text_box.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace platform {
+
+namespace {
+
+QWidget* makeBox(bool multiLine)
+{
+    if (multiLine) {
+        auto* box = new QPlainTextEdit;
+        box->setReadOnly(true);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setWordWrapMode(QTextOption::WrapAnywhere);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setFrameShape(QFrame::Box);
+        return box;
+    }
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setFrame(true);
+    return box;
+}
+
+} // namespace
+
+TextBox::TextBox(Form& form, bool multiLine) : Control(form, makeBox(multiLine)), m_multiLine(multiLine)
+{
+}
+
+QString TextBox::text() const
+{
+    if (m_multiLine)
+        return static_cast<QPlainTextEdit*>(m_widget)->toPlainText();
+    return static_cast<QLineEdit*>(m_widget)->text();
+}
+
+void TextBox::setText(const QString& text)
+{
+    if (this->text() == text)
+        return;
+    if (m_multiLine)
+        static_cast<QPlainTextEdit*>(m_widget)->setPlainText(text);
+    else
+        static_cast<QLineEdit*>(m_widget)->setText(text);
+}
+
+bool TextBox::enabled() const { return m_widget->isEnabled(); }
+
+void TextBox::setEnabled(bool enabled) { m_widget->setEnabled(enabled); }
+
+void TextBox::applyLook(const Look& look)
+{
+    Control::applyLook(look);
+    QPalette palette = m_widget->palette();
+    if (look.background) {
+        const QColor c(look.background->r, look.background->g, look.background->b);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, c);
+    }
+    if (look.foreground) {
+        const QColor c(look.foreground->r, look.foreground->g, look.foreground->b);
+        palette.setColor(QPalette::Active, QPalette::Text, c);
+        palette.setColor(QPalette::Inactive, QPalette::Text, c);
+        palette.setColor(QPalette::Disabled, QPalette::Text, c.darker(200));
+    }
+    m_widget->setPalette(palette);
+    if (!m_multiLine) {
+        Qt::Alignment a = Qt::AlignLeft;
+        if (look.align == Align::Center)
+            a = Qt::AlignHCenter;
+        else if (look.align == Align::Right)
+            a = Qt::AlignRight;
+        static_cast<QLineEdit*>(m_widget)->setAlignment(a | Qt::AlignVCenter);
+    }
+}
+
+} // namespace platform

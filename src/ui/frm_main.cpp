@@ -1,0 +1,315 @@
+#include "ui/frm_main.h"
+
+#include "game/config.h"
+#include "ui/pictures.h"
+
+#include <QWidget>
+
+namespace ui {
+
+using platform::Align;
+using platform::Look;
+using platform::kBlack;
+using platform::kBlue;
+using platform::kRed;
+using platform::kWhite;
+using platform::kYellow;
+
+namespace {
+
+struct Place {
+    int left, top, width, height;
+};
+
+// The bit columns, from the bit worth 128 to the bit worth 1.
+constexpr std::array<int, 8> kBitLefts = {120, 600, 1080, 1560, 2040, 2520, 3000, 3480};
+constexpr int kRedRowTop = 120;
+constexpr int kBlueRowTop = 1200;
+constexpr int kBitWidth = 495;
+constexpr int kBitHeight = 585;
+
+const Look kBitLook{.points = 20.25, .bold = true};
+
+struct LabelRow {
+    std::unique_ptr<platform::Label> FrmMain::*member;
+    Place place;
+    Look look;
+    const char* caption;
+};
+
+struct ImageRow {
+    std::unique_ptr<platform::Image> FrmMain::*member;
+    Place place;
+    platform::Picture (*picture)();
+    const char* toolTip;
+};
+
+struct ButtonRow {
+    std::unique_ptr<platform::Button> FrmMain::*member;
+    Place place;
+    Look look;
+    const char* caption;
+    bool enabled;
+    bool tabStop;
+};
+
+} // namespace
+
+FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime)
+    : m_state(state), m_runtime(runtime), m_form(platform::Form::Scale::Pixel)
+{
+    build();
+    m_controls = std::make_unique<game::MainControls>(game::MainControls{
+        .frmMain = m_form,
+        .cmdRed = {m_cmdRed[0].get(), m_cmdRed[1].get(), m_cmdRed[2].get(), m_cmdRed[3].get(),
+                   m_cmdRed[4].get(), m_cmdRed[5].get(), m_cmdRed[6].get(), m_cmdRed[7].get()},
+        .cmdBlue = {m_cmdBlue[0].get(), m_cmdBlue[1].get(), m_cmdBlue[2].get(), m_cmdBlue[3].get(),
+                    m_cmdBlue[4].get(), m_cmdBlue[5].get(), m_cmdBlue[6].get(), m_cmdBlue[7].get()},
+        .imgRed0 = *m_imgRed0,
+        .imgRed1 = *m_imgRed1,
+        .imgBlue0 = *m_imgBlue0,
+        .imgBlue1 = *m_imgBlue1,
+        .imgRedBall = *m_imgRedBall,
+        .imgBitValues = *m_imgBitValues,
+        .lblRedTotal = *m_lblRedTotal,
+        .lblBlueTotal = *m_lblBlueTotal,
+        .lblGoal = *m_lblGoal,
+        .lblDifficulty = *m_lblDifficulty,
+        .lblDelay = *m_lblDelay,
+        .lblProjected = *m_lblProjected,
+        .lblSpeed = *m_lblSpeed,
+        .lblScore = *m_lblScore,
+        .txtValidationCode = *m_txtValidationCode,
+        .txtWWW = *m_txtWWW,
+        .txtEmail = *m_txtEmail,
+        .cmdStart = *m_cmdStart,
+        .cmdSubmit = *m_cmdSubmit,
+        .cmdExit = *m_cmdExit,
+        .cmdPlayAgain = *m_cmdPlayAgain,
+        .cmdBeep = *m_cmdBeep,
+        .timer1 = *m_timer1,
+    });
+    m_game = std::make_unique<game::MainGame>(game::MainGame{
+        .state = m_state,
+        .controls = *m_controls,
+        .runtime = m_runtime,
+        .scoreboardAddress = QString::fromUtf8(game::config::kScoreboardAddress),
+        .submitAddress = QString::fromUtf8(game::config::kSubmitAddress),
+    });
+    wire();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::build()
+{
+    m_form.setClientSize(5055, 5895);
+    m_form.setBorder(platform::Form::Border::FixedSingle, true, false);
+    m_form.setBackground(kBlack);
+    m_form.setIcon(pictures::icon());
+    m_form.widget()->setObjectName(QStringLiteral("frmMain"));
+
+    // Created bottom to top: the background first, then pictures, labels, and
+    // buttons and text boxes over everything.
+    const std::array<QPoint, 6> tiles = {QPoint(0, 0),    QPoint(3000, 0),    QPoint(0, 3000),
+                                         QPoint(3000, 3000), QPoint(0, 6000), QPoint(3000, 6000)};
+    for (int i = 0; i < 6; ++i) {
+        m_imgBack[i] = std::make_unique<platform::Image>(m_form);
+        m_imgBack[i]->setPlace(tiles[i].x(), tiles[i].y(), 3000, 3000);
+        m_imgBack[i]->widget()->setObjectName(QStringLiteral("imgBack%1").arg(i));
+    }
+
+    const ImageRow images[] = {
+        {&FrmMain::m_image8, {4080, 120, 840, 570}, pictures::redPanel, nullptr},
+        {&FrmMain::m_image7, {4080, 1200, 840, 570}, pictures::bluePanel, nullptr},
+        {&FrmMain::m_imgRedBall, {180, 765, 390, 390}, pictures::redBall, nullptr},
+        {&FrmMain::m_imgBitValues, {225, 870, 3540, 150}, pictures::bitValues, "Values for each bit"},
+        // Picture holders, out of view to the right of the window.
+        {&FrmMain::m_imgRed0, {6240, 240, 405, 480}, pictures::redBit0, nullptr},
+        {&FrmMain::m_imgRed1, {6720, 240, 405, 480}, pictures::redBit1, nullptr},
+        {&FrmMain::m_imgBlue0, {7230, 240, 405, 480}, pictures::blueBit0, nullptr},
+        {&FrmMain::m_imgBlue1, {7710, 255, 405, 480}, pictures::blueBit1, nullptr},
+        {&FrmMain::m_imgRedB, {6240, 840, 405, 480}, pictures::redPlain, nullptr},
+        {&FrmMain::m_imgBlueB, {7230, 855, 405, 480}, pictures::bluePlain, nullptr},
+    };
+    for (const ImageRow& row : images) {
+        auto& image = this->*row.member;
+        image = std::make_unique<platform::Image>(m_form);
+        image->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
+        image->setPicture(row.picture());
+        if (row.toolTip)
+            image->applyLook(Look{.toolTip = QString::fromUtf8(row.toolTip)});
+    }
+
+    const Look sum{.foreground = kYellow, .points = 14.25, .bold = true, .align = Align::Center,
+                   .opaque = true};
+    const Look status{.foreground = kWhite, .align = Align::Center};
+    const Look end{.foreground = kYellow, .align = Align::Center, .wordWrap = true};
+    auto with = [](Look look, auto change) {
+        change(look);
+        return look;
+    };
+    const LabelRow labels[] = {
+        {&FrmMain::m_lblRedTotal, {4185, 240, 615, 285},
+         with(sum, [](Look& l) { l.background = kRed; l.toolTip = QStringLiteral("The sum of the computer's clicks"); }),
+         "128"},
+        {&FrmMain::m_lblGoal, {4080, 795, 795, 375},
+         Look{.foreground = kWhite, .points = 14.25, .bold = true, .align = Align::Center,
+              .toolTip = QStringLiteral("The Goal")},
+         "0"},
+        {&FrmMain::m_lblBlueTotal, {4185, 1320, 615, 285},
+         with(sum, [](Look& l) { l.background = kBlue; l.toolTip = QStringLiteral("The sum of your clicks"); }),
+         "128"},
+        {&FrmMain::m_lblDifficulty, {1080, 1920, 2895, 255},
+         Look{.foreground = kRed, .align = Align::Center, .toolTip = QStringLiteral("Current difficulty")},
+         "Difficulty: Normal"},
+        {&FrmMain::m_lblDelay, {1080, 2160, 2865, 255},
+         with(status, [](Look& l) { l.toolTip = QStringLiteral("Computer speed per bit"); }),
+         "Delay: 2 seconds"},
+        {&FrmMain::m_lblProjected, {120, 2400, 2295, 255},
+         Look{.foreground = kWhite, .align = Align::Left,
+              .toolTip = QStringLiteral("How far you are expected to get with your current SPR")},
+         "Projected Score: < 121"},
+        {&FrmMain::m_lblSpeed, {2520, 2400, 2295, 255},
+         Look{.foreground = kWhite, .align = Align::Right, .toolTip = QStringLiteral("Your seconds per round")},
+         "Last: n/a , SPR: n/a"},
+        {&FrmMain::m_lblScore, {120, 2760, 4815, 375},
+         Look{.foreground = kYellow, .align = Align::Left, .wordWrap = true}, ""},
+        {&FrmMain::m_label1, {120, 3240, 4815, 255}, Look{.foreground = kYellow, .align = Align::Center},
+         "(Highlight ENTIRE Validation Code, then press Control-C to copy.)"},
+        {&FrmMain::m_lblValidationCode, {120, 3480, 4815, 255},
+         Look{.foreground = kYellow, .bold = true, .align = Align::Center}, "Validation Code:"},
+        {&FrmMain::m_lblSubmit1, {120, 4560, 495, 255}, end, "Check"},
+        {&FrmMain::m_label3, {4410, 4560, 525, 255}, end, "to see"},
+        {&FrmMain::m_label2, {120, 4830, 4845, 255}, end,
+         "if you qualify to be listed in the top 50, then copy your Validation"},
+        {&FrmMain::m_label4, {360, 5085, 1995, 255}, end, "Code above and send it to:"},
+    };
+    for (const LabelRow& row : labels) {
+        auto& label = this->*row.member;
+        label = std::make_unique<platform::Label>(m_form, QString::fromUtf8(row.caption));
+        label->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
+        label->applyLook(row.look);
+    }
+
+    for (int k = 0; k < 8; ++k) {
+        m_cmdRed[k] = std::make_unique<platform::Button>(m_form);
+        m_cmdRed[k]->setPlace(kBitLefts[k], kRedRowTop, kBitWidth, kBitHeight);
+        m_cmdRed[k]->applyLook(kBitLook);
+        m_cmdRed[k]->setPictureFace(kRed);
+        m_cmdRed[k]->setTabStop(false);
+        m_cmdRed[k]->setPicture(m_imgRedB->picture());
+        m_cmdRed[k]->widget()->setObjectName(QStringLiteral("cmdRed%1").arg(128 >> k));
+        m_cmdBlue[k] = std::make_unique<platform::Button>(m_form);
+        m_cmdBlue[k]->setPlace(kBitLefts[k], kBlueRowTop, kBitWidth, kBitHeight);
+        m_cmdBlue[k]->applyLook(kBitLook);
+        m_cmdBlue[k]->setPictureFace(kBlue);
+        m_cmdBlue[k]->setTabStop(false);
+        m_cmdBlue[k]->setPicture(m_imgBlueB->picture());
+        m_cmdBlue[k]->widget()->setObjectName(QStringLiteral("cmdBlue%1").arg(128 >> k));
+    }
+
+    const Look button{};
+    const ButtonRow buttons[] = {
+        {&FrmMain::m_cmdStart, {135, 1920, 975, 375}, button, "Start", true, true},
+        {&FrmMain::m_cmdSubmit, {3960, 1920, 975, 375}, button, "Submit", false, true},
+        {&FrmMain::m_cmdExit, {120, 5400, 1095, 375}, button, "Exit", false, true},
+        {&FrmMain::m_cmdShowGraph, {1920, 5460, 1215, 255}, button, "Speed Graph", true, true},
+        {&FrmMain::m_cmdPlayAgain, {3840, 5415, 1095, 375}, button, "Play Again", false, true},
+        // Below the expanded area, reached only from the keyboard.
+        {&FrmMain::m_cmdMinimize, {3840, 6480, 1095, 375}, button, "Minimize", true, false},
+        {&FrmMain::m_cmdBeep, {3840, 7035, 1095, 360}, button, "Beep", false, false},
+    };
+    for (const ButtonRow& row : buttons) {
+        auto& b = this->*row.member;
+        b = std::make_unique<platform::Button>(m_form, QString::fromUtf8(row.caption));
+        b->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
+        b->applyLook(row.look);
+        b->setEnabled(row.enabled);
+        b->setTabStop(row.tabStop);
+        b->widget()->setObjectName(QString::fromUtf8(row.caption).remove(QLatin1Char(' ')).prepend(QStringLiteral("cmd")));
+    }
+
+    const Look box{.foreground = kRed, .background = kBlack};
+    m_txtValidationCode = std::make_unique<platform::TextBox>(m_form, true);
+    m_txtValidationCode->setPlace(135, 3705, 4755, 750);
+    m_txtValidationCode->applyLook(box);
+    m_txtWWW = std::make_unique<platform::TextBox>(m_form, false);
+    m_txtWWW->setPlace(645, 4530, 3705, 285);
+    m_txtWWW->applyLook(Look{.foreground = kRed, .background = kBlack, .align = Align::Center});
+    m_txtEmail = std::make_unique<platform::TextBox>(m_form, false);
+    m_txtEmail->setPlace(2430, 5070, 2415, 285);
+    m_txtEmail->applyLook(Look{.foreground = kRed, .background = kBlack, .align = Align::Center});
+    for (auto* t : {m_txtValidationCode.get(), m_txtWWW.get(), m_txtEmail.get()})
+        t->setEnabled(false);
+    m_txtValidationCode->widget()->setObjectName(QStringLiteral("txtValidationCode"));
+    m_txtWWW->widget()->setObjectName(QStringLiteral("txtWWW"));
+    m_txtEmail->widget()->setObjectName(QStringLiteral("txtEmail"));
+
+    // Stacking where pictures overlap.
+    m_imgBitValues->raise();
+    m_lblRedTotal->raise();
+    m_lblBlueTotal->raise();
+    for (auto& b : m_cmdRed)
+        b->raise();
+    for (auto& b : m_cmdBlue)
+        b->raise();
+
+    QWidget::setTabOrder(m_cmdStart->widget(), m_cmdSubmit->widget());
+    QWidget::setTabOrder(m_cmdSubmit->widget(), m_cmdBeep->widget());
+    QWidget::setTabOrder(m_cmdBeep->widget(), m_cmdPlayAgain->widget());
+    QWidget::setTabOrder(m_cmdPlayAgain->widget(), m_txtValidationCode->widget());
+    QWidget::setTabOrder(m_txtValidationCode->widget(), m_txtEmail->widget());
+    QWidget::setTabOrder(m_txtEmail->widget(), m_txtWWW->widget());
+    QWidget::setTabOrder(m_txtWWW->widget(), m_cmdExit->widget());
+    QWidget::setTabOrder(m_cmdExit->widget(), m_cmdShowGraph->widget());
+    QWidget::setTabOrder(m_cmdShowGraph->widget(), m_cmdMinimize->widget());
+
+    m_timer1 = std::make_unique<platform::Timer>(m_runtime);
+    m_form.setCancelButton(m_cmdMinimize.get());
+}
+
+void FrmMain::wire()
+{
+    game::MainGame& g = *m_game;
+    m_form.onUnload([this] { m_runtime.endProgram(); });
+    m_cmdBeep->onClick([this] { m_runtime.beep(); });
+    m_cmdExit->onClick([this] { m_runtime.endProgram(); });
+    m_cmdMinimize->onClick([this] { m_form.minimize(); });
+    m_cmdPlayAgain->onClick([&g] { game::PlayAgain(g); });
+    m_cmdShowGraph->onClick([this] {
+        if (m_showGraph)
+            m_showGraph();
+    });
+    m_cmdStart->onClick([&g] { game::Start(g); });
+    m_cmdSubmit->onClick([&g] { game::Submit(g); });
+    m_cmdSubmit->onKeyPress([&g](int code) { game::SubmitKeyPress(g, code); });
+    for (int k = 0; k < 8; ++k)
+        m_cmdBlue[k]->onClick([&g, k] { game::ToggleBit(g, k + 1); });
+    m_timer1->onTick([&g] { game::ComputerTick(g); });
+}
+
+void FrmMain::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    game::LoadMain(*m_game);
+}
+
+void FrmMain::show()
+{
+    load();
+    const bool first = !m_form.shown();
+    m_form.show();
+    if (first)
+        m_cmdStart->setFocus();
+}
+
+platform::Image& FrmMain::imgBack(int index)
+{
+    load();
+    return *m_imgBack[static_cast<std::size_t>(index)];
+}
+
+} // namespace ui

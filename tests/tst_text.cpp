@@ -1,0 +1,98 @@
+#include "platform/text.h"
+
+#include <QTest>
+
+using platform::formatNumber;
+using platform::hexText;
+using platform::numberText;
+using platform::Pattern;
+
+class TstText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numberTextOfDoubles_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 2.0 << " 2";
+        QTest::newRow("fraction") << 1.9 << " 1.9";
+        QTest::newRow("below one keeps its zero") << 0.717 << " 0.717";
+        QTest::newRow("last delay") << 0.01 << " 0.01";
+        QTest::newRow("three places") << 1.805 << " 1.805";
+        QTest::newRow("zero") << 0.0 << " 0";
+        QTest::newRow("negative zero has no sign") << -0.0 << " 0";
+        QTest::newRow("negative") << -1.5 << "-1.5";
+        QTest::newRow("large") << 86380.0 << " 86380";
+    }
+    void numberTextOfDoubles()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(numberText(value), text);
+    }
+
+    void numberTextOfIntegers_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << " 0";
+        QTest::newRow("score") << qint64(95) << " 95";
+        QTest::newRow("negative") << qint64(-7) << "-7";
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << "-9223372036854775808";
+    }
+    void numberTextOfIntegers()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(numberText(std::int64_t{value}), text);
+    }
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<QString>("text");
+        const int fixed = int(Pattern::Fixed3);
+        const int upTo = int(Pattern::UpTo3);
+        QTest::newRow("fixed pads") << 2.5 << fixed << "2.500";
+        QTest::newRow("fixed zero") << 0.0 << fixed << "0.000";
+        QTest::newRow("fixed rounds up") << 3.16315 << fixed << "3.163";
+        QTest::newRow("fixed rounds at last place") << 1.23456 << fixed << "1.235";
+        QTest::newRow("fixed below one") << 0.25 << fixed << "0.250";
+        QTest::newRow("fixed large") << 12345.6789 << fixed << "12345.679";
+        QTest::newRow("fixed tiny negative has no sign") << -0.0001 << fixed << "0.000";
+        QTest::newRow("upto drops zeros") << 300.5 << upTo << "300.5";
+        QTest::newRow("upto whole drops point") << 3.0 << upTo << "3";
+        QTest::newRow("upto rounds") << 3.16315789 << upTo << "3.163";
+        QTest::newRow("upto near whole") << 1.0004 << upTo << "1";
+        QTest::newRow("upto zero") << 0.0 << upTo << "0";
+        QTest::newRow("upto two places") << 2.25 << upTo << "2.25";
+    }
+    void formatNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(int, pattern);
+        QFETCH(QString, text);
+        QCOMPARE(::formatNumber(value, Pattern(pattern)), text);
+    }
+
+    void hexText_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0 << "0";
+        QTest::newRow("fifteen") << 15 << "F";
+        QTest::newRow("sixteen") << 16 << "10";
+        QTest::newRow("upper case") << 0xab << "AB";
+        QTest::newRow("largest") << 255 << "FF";
+    }
+    void hexText()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QCOMPARE(::hexText(std::uint8_t(value)), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstText)
+#include "tst_text.moc"
