@@ -68,24 +68,58 @@ void paintBall(QPainter& p)
 
 // ---- bit values ---------------------------------------------------------------
 
+// Hand-set 5 x 7 digits for one-to-one screens, where a 9-pixel outline font blurs;
+// denser screens get the outline font. Only the digits of the bit values are needed.
+struct PixelDigit {
+    char digit;
+    const char* rows[7];
+};
+constexpr PixelDigit kPixelDigits[] = {
+    {'1', {"..##.", ".###.", "..##.", "..##.", "..##.", "..##.", ".####"}},
+    {'2', {".###.", "##.##", "...##", "..##.", ".##..", "##...", "#####"}},
+    {'3', {"####.", "...##", "...##", ".###.", "...##", "...##", "####."}},
+    {'4', {"...##", "..###", ".#.##", "#..##", "#####", "...##", "...##"}},
+    {'6', {"..##.", ".##..", "##...", "####.", "##.##", "##.##", ".###."}},
+    {'8', {".###.", "##.##", "##.##", ".###.", "##.##", "##.##", ".###."}},
+};
+
+void paintPixelText(QPainter& p, int left, int top, const QString& text, const QColor& colour)
+{
+    for (int n = 0; n < text.size(); ++n)
+        for (const PixelDigit& glyph : kPixelDigits) {
+            if (glyph.digit != text[n].toLatin1())
+                continue;
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 5; ++x)
+                    if (glyph.rows[y][x] == '#')
+                        p.fillRect(QRect(left + 6 * n + x, top + y, 1, 1), colour);
+        }
+}
+
 void paintBitValues(QPainter& p)
 {
+    const QColor shadow(0, 0, 30, 170);
+    if (ratioOf(p) < 1.2) {
+        for (int k = 0; k < 8; ++k) {
+            const QString text = QString::number(128 >> k);
+            const int left = 9 + 32 * k - (6 * int(text.size()) - 1) / 2;
+            paintPixelText(p, left + 1, 2, text, shadow);
+            paintPixelText(p, left, 1, text, Qt::white);
+        }
+        return;
+    }
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    font.setPixelSize(9);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setPixelSize(10);
     p.setFont(font);
     const QFontMetricsF metrics(font);
     const qreal digitHeight = metrics.tightBoundingRect(QStringLiteral("0123456789")).height();
-    const qreal ratio = ratioOf(p);
-    // Snap to device pixels so the small digits keep hard edges.
-    auto snap = [ratio](qreal v) { return std::round(v * ratio) / ratio; };
-    const qreal baseline = snap((10 + digitHeight) / 2);
+    const qreal baseline = (9 + digitHeight) / 2;
     for (int k = 0; k < 8; ++k) {
         const QString text = QString::number(128 >> k);
-        const qreal left = snap(9.5 + 32 * k - metrics.horizontalAdvance(text) / 2);
-        p.setPen(QColor(0, 0, 30, 150));
-        p.drawText(QPointF(left + 1, baseline + 1), text);
+        const qreal left = 9.5 + 32 * k - metrics.horizontalAdvance(text) / 2;
+        p.setPen(shadow);
+        p.drawText(QPointF(left + 0.75, baseline + 0.75), text);
         p.setPen(Qt::white);
         p.drawText(QPointF(left, baseline), text);
     }
@@ -123,23 +157,43 @@ void paintPanel(QPainter& p, const QColor& face, const BevelRing* rings, int rin
 
 // ---- background ---------------------------------------------------------------
 
-// Every term has a whole number of periods across the tile, so it tiles seamlessly.
+// A slow flow of a few eddies; every wave in it fits a whole number of times across
+// the tile, so the swirls carried along it tile seamlessly.
+struct Eddy {
+    int m, n; // waves across the tile in x and y
+    qreal strength, phase;
+};
+constexpr Eddy kEddies[] = {
+    {1, 0, 1.0, 0.3}, {0, 1, 0.9, 1.7}, {1, 1, 0.7, 4.0},
+    {1, -1, 0.6, 2.4}, {2, 1, 0.35, 5.1}, {1, -2, 0.3, 0.9},
+};
+constexpr qreal kWave = 2 * M_PI / 200;
+
+QPointF flowAt(QPointF at)
+{
+    QPointF v;
+    for (const Eddy& e : kEddies) {
+        // The curl of a stream function: the flow swirls around its peaks and hollows.
+        const qreal c = e.strength * std::cos(kWave * (e.m * at.x() + e.n * at.y()) + e.phase);
+        v += QPointF(e.n * c, -e.m * c);
+    }
+    return v;
+}
+
 QRgb swirlAt(qreal x, qreal y)
 {
-    constexpr qreal k = 2 * M_PI / 200;
-    const qreal wx = 22 * std::sin(k * y + 1.3) + 9 * std::sin(k * (2 * x + 3 * y) + 0.7);
-    const qreal wy = 22 * std::cos(k * x + 0.4) + 9 * std::sin(k * (3 * x - 2 * y) + 2.1);
-    const qreal u = x + wx, v = y + wy;
-    const qreal ux = u + 12 * std::sin(k * (2 * v) + 0.5);
-    const qreal vy = v + 12 * std::cos(k * (2 * u) + 1.9);
+    QPointF at(x, y);
+    for (int step = 0; step < 10; ++step)
+        at += 7 * flowAt(at);
+    const qreal ax = kWave * at.x(), ay = kWave * at.y();
+    const qreal streaks = 0.5 + 0.5 * std::sin(3 * ax + 2 * ay);
+    const qreal fine = 0.5 + 0.5 * std::sin(7 * ax - 4 * ay + 1.1);
+    const qreal tint = 0.5 + 0.5 * std::sin(ax - 2 * ay + 0.6);
+    const qreal glow = streaks * (0.75 + 0.25 * fine);
 
-    const qreal band = 0.5 + 0.5 * std::sin(k * (2 * ux + vy) * 1 + 3 * std::sin(k * (ux - vy)));
-    const qreal hue = 0.5 + 0.5 * std::sin(k * (ux + 2 * vy) + 1.0);
-    const qreal vein = std::pow(std::abs(std::sin(k * (3 * ux - vy) + 0.3)), 6.0);
-
-    const qreal r = 12 + 34 * band * hue + 10 * vein;
-    const qreal g = 2 + 12 * band * (1 - hue) + 10 * vein;
-    const qreal b = 44 + 50 * band + 12 * vein;
+    const qreal r = 10 + 50 * glow * tint;
+    const qreal g = 2 + 14 * glow * (1 - tint) + 6 * glow * glow;
+    const qreal b = 38 + 70 * glow;
     return qRgb(qBound(0, int(r), 255), qBound(0, int(g), 255), qBound(0, int(b), 255));
 }
 
@@ -147,11 +201,25 @@ void paintBackground(QPainter& p)
 {
     const qreal ratio = ratioOf(p);
     const int side = qCeil(200 * ratio);
+    // Where the flow squeezes the streaks thin they would alias, so low ratios take
+    // several samples per pixel.
+    const int samples = std::max(1, qCeil(2 / ratio));
     QImage image(side, side, QImage::Format_RGB32);
     for (int j = 0; j < side; ++j) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
-        for (int i = 0; i < side; ++i)
-            line[i] = swirlAt((i + 0.5) / ratio, (j + 0.5) / ratio);
+        for (int i = 0; i < side; ++i) {
+            int r = 0, g = 0, b = 0;
+            for (int sy = 0; sy < samples; ++sy)
+                for (int sx = 0; sx < samples; ++sx) {
+                    const QRgb c = swirlAt((i + (sx + 0.5) / samples) / ratio,
+                                           (j + (sy + 0.5) / samples) / ratio);
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                }
+            const int n = samples * samples;
+            line[i] = qRgb(r / n, g / n, b / n);
+        }
     }
     image.setDevicePixelRatio(ratio);
     p.drawImage(QPointF(0, 0), image);

@@ -144,6 +144,9 @@ int main(int argc, char** argv)
                             pics::bitValues().paint(p, 2 - 118 * half, 2);
                         }),
                  out + QStringLiteral("/values%1").arg(half) + suffix);
+        save(render({200, 200}, ratio, 4 / ratio,
+                    [](QPainter& p) { pics::background().paint(p, 0, 0); }),
+             out + "/tile" + suffix);
         // Four tiles meeting in the middle show whether the seams vanish.
         save(render({400, 400}, ratio, 2 / ratio,
                     [](QPainter& p) { tileBackground(p, {400, 400}); }),

@@ -1,0 +1,233 @@
+// The toolkit layer as the rules rely on it: key routing, picture identity,
+// timers, and the frame arithmetic of window sizes.
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/timer.h"
+#include "scripted_runtime.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using platform::Button;
+using platform::Form;
+
+namespace {
+
+// A window with two buttons and a cancel button, recording what each raises.
+struct KeyFixture {
+    Form form{Form::Scale::Pixel};
+    Button first{form, QStringLiteral("First")};
+    Button second{form, QStringLiteral("Second")};
+    Button cancel{form, QStringLiteral("Cancel")};
+    QList<int> keyPresses;
+    QStringList events;
+
+    KeyFixture()
+    {
+        form.setClientSize(3000, 1500);
+        first.setPlace(0, 0, 900, 375);
+        second.setPlace(1000, 0, 900, 375);
+        cancel.setPlace(2000, 0, 900, 375);
+        cancel.setTabStop(false);
+        form.setCancelButton(&cancel);
+        first.onKeyPress([this](int code) {
+            keyPresses << code;
+            events << QStringLiteral("key %1").arg(code);
+        });
+        first.onClick([this] { events << QStringLiteral("first"); });
+        second.onClick([this] { events << QStringLiteral("second"); });
+        cancel.onClick([this] { events << QStringLiteral("cancel"); });
+        form.onKeyPress([this](int code) { events << QStringLiteral("form %1").arg(code); });
+        form.show();
+        if (!QTest::qWaitForWindowActive(form.widget()))
+            qWarning("window not active");
+        first.setFocus();
+    }
+};
+
+void sendText(QWidget* w, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+class TstControls : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void enterClicksTheFocusedButtonAfterItsKeyPress()
+    {
+        KeyFixture f;
+        QTest::keyClick(f.first.widget(), Qt::Key_Return);
+        QCOMPARE(f.events, (QStringList{"key 13", "first"}));
+    }
+
+    void spaceClicksOnceOnThePress()
+    {
+        KeyFixture f;
+        QTest::keyClick(f.first.widget(), Qt::Key_Space);
+        QCOMPARE(f.events, (QStringList{"key 32", "first"}));
+    }
+
+    void spaceDoesNotClickAButtonItsKeyPressDisabled()
+    {
+        KeyFixture f;
+        f.first.onKeyPress([&](int code) {
+            f.events << QStringLiteral("key %1").arg(code);
+            f.first.setEnabled(false);
+        });
+        QTest::keyClick(f.first.widget(), Qt::Key_Space);
+        // Neither the press nor the release clicks it, nor the button the focus moved to.
+        QCOMPARE(f.events, (QStringList{"key 32"}));
+    }
+
+    void escapeClicksTheCancelButton()
+    {
+        KeyFixture f;
+        QTest::keyClick(f.first.widget(), Qt::Key_Escape);
+        QCOMPARE(f.events, (QStringList{"key 27", "cancel"}));
+        QTest::keyClick(f.second.widget(), Qt::Key_Escape);
+        QCOMPARE(f.events.last(), QStringLiteral("cancel"));
+    }
+
+    void characterCodesAreCompared_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("small a") << "a" << 97;
+        QTest::newRow("capital A") << "A" << 65;
+        QTest::newRow("semicolon") << ";" << 59;
+        QTest::newRow("control character") << "\x01" << 1;
+        QTest::newRow("latin-1 letter") << QString(QChar(0xe9)) << 0xe9;
+        QTest::newRow("wider than a byte raises nothing") << QString(QChar(0x20ac)) << 0;
+        QTest::newRow("no text raises nothing") << "" << 0;
+    }
+    void characterCodesAreCompared()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        KeyFixture f;
+        sendText(f.first.widget(), text);
+        QCOMPARE(f.keyPresses, code ? QList<int>{code} : QList<int>{});
+        // A key the button took never reaches the window as well.
+        for (const QString& e : f.events)
+            QVERIFY(!e.startsWith(QStringLiteral("form")));
+    }
+
+    void modifierKeysRaiseNoKeyPress()
+    {
+        KeyFixture f;
+        QTest::keyPress(f.first.widget(), Qt::Key_Shift);
+        QTest::keyPress(f.first.widget(), Qt::Key_Control);
+        QTest::keyClick(f.first.widget(), Qt::Key_Left);
+        QVERIFY(f.keyPresses.isEmpty());
+        QVERIFY(f.events.isEmpty());
+    }
+
+    void aWindowWithoutFocusableControlsGetsTheKeys()
+    {
+        KeyFixture f;
+        f.first.setEnabled(false);
+        f.second.setEnabled(false);
+        f.cancel.setEnabled(false);
+        QTest::keyClick(f.form.widget(), Qt::Key_Q);
+        QTest::keyClick(f.form.widget(), Qt::Key_Space);
+        QCOMPARE(f.events, (QStringList{"form 113", "form 32"}));
+    }
+
+    void disabledOrHiddenButtonsCannotTakeTheFocus()
+    {
+        KeyFixture f;
+        f.second.setEnabled(false);
+        f.second.setFocus();
+        QVERIFY(f.first.hasFocus());
+        f.second.setEnabled(true);
+        f.second.setVisible(false);
+        f.second.setFocus();
+        QVERIFY(f.first.hasFocus());
+        f.first.setEnabled(false);
+        f.first.click();
+        QVERIFY(!f.events.contains(QStringLiteral("first")));
+    }
+
+    void picturesCompareByIdentity()
+    {
+        QImage art(2, 2, QImage::Format_ARGB32);
+        art.fill(Qt::red);
+        const platform::Picture a = platform::Picture::fromImage(art);
+        const platform::Picture lookAlike = platform::Picture::fromImage(art);
+        QVERIFY(a == a);
+        QVERIFY(!(a == lookAlike));
+        Form form(Form::Scale::Pixel);
+        Button b(form);
+        b.setPicture(a);
+        QVERIFY(b.picture() == a);
+        QVERIFY(!(b.picture() == lookAlike));
+        // Pixel art stays crisp: doubled without smoothing.
+        QCOMPARE(a.pixmap(2.0).toImage().pixelColor(3, 3), QColor(Qt::red));
+        QCOMPARE(a.pixmap(2.0).deviceIndependentSize(), QSizeF(2, 2));
+    }
+
+    void timerTicksOnlyWhileEnabled()
+    {
+        testing::ScriptedRuntime rt;
+        platform::Timer timer(rt);
+        int ticks = 0;
+        timer.onTick([&] { ++ticks; });
+        timer.setInterval(2000);
+        QVERIFY(!timer.raiseTick());
+        timer.setEnabled(true);
+        QVERIFY(timer.raiseTick());
+        timer.setInterval(0);
+        QVERIFY(!timer.raiseTick());
+        timer.setInterval(10);
+        timer.setEnabled(false);
+        QVERIFY(!timer.raiseTick());
+        QCOMPARE(ticks, 1);
+    }
+
+    void windowSizesAreOuterTwips()
+    {
+        Form form(Form::Scale::Pixel);
+        form.setBorder(Form::Border::FixedSingle, true, false);
+        form.setClientSize(5055, 5895);
+        QCOMPARE(form.height(), 6270);
+        form.setWidth(5130);
+        form.setHeight(3105);
+        QCOMPARE(form.widget()->size(), QSize(337, 182));
+        QCOMPARE(form.width(), 5130);
+        QCOMPARE(form.height(), 3105);
+        form.setLeft(-300);
+        QCOMPARE(form.left(), -300);
+    }
+
+    void labelsShowPlainText()
+    {
+        Form form(Form::Scale::Pixel);
+        platform::Label label(form, QStringLiteral("Projected Score: < 121"));
+        QCOMPARE(label.caption(), QStringLiteral("Projected Score: < 121"));
+        label.setCaption(QStringLiteral("<b>x</b>"));
+        QCOMPARE(label.caption(), QStringLiteral("<b>x</b>"));
+    }
+
+    void runtimePlaceUsesTheWindowScale()
+    {
+        Form pixels(Form::Scale::Pixel);
+        Form twips(Form::Scale::Twip);
+        platform::Label a(pixels), b(twips);
+        a.setLeft(12);
+        b.setTop(2500);
+        QCOMPARE(a.widget()->x(), 12);
+        QCOMPARE(b.widget()->y(), 167);
+        QCOMPARE(a.left(), 12);
+    }
+};
+
+QTEST_MAIN(TstControls)
+#include "tst_controls.moc"
