@@ -32,10 +32,14 @@ void Timer::onTick(std::function<void()> handler) { m_tick = std::move(handler);
 
 bool Timer::raiseTick()
 {
-    if (!m_enabled || m_interval == 0)
+    // A tick due while the handler is still running (inside its event pump) is
+    // dropped, as Qt's own timers drop it; a handler never runs inside itself.
+    if (!m_enabled || m_interval == 0 || m_inTick)
         return false;
+    m_inTick = true;
     if (m_tick)
         m_tick();
+    m_inTick = false;
     return true;
 }
 

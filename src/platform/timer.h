@@ -25,7 +25,8 @@ public:
     void setInterval(int milliseconds);
     void onTick(std::function<void()> handler);
 
-    // Runs the Timer event now, as if a period had passed; false when disabled.
+    // Runs the Timer event now, as if a period had passed; false when disabled
+    // or when the handler is already running.
     bool raiseTick();
 
 private:
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<QTimer> m_timer;
     std::function<void()> m_tick;
     bool m_enabled = false;
+    bool m_inTick = false;
     int m_interval = 0;
 };
 

@@ -12,9 +12,11 @@
 
 #include <cmath>
 
-namespace ui::pictures {
+namespace ui::pictures
+{
 
-namespace {
+namespace
+{
 
 platform::Picture art(const char* file)
 {
@@ -28,10 +30,9 @@ qreal ratioOf(const QPainter& p)
 
 QColor mix(const QColor& a, const QColor& b, qreal t)
 {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t,
-                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+    return QColor::fromRgbF(
+        a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+        a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 // ---- ball -------------------------------------------------------------------
@@ -87,8 +88,7 @@ void paintPixelText(QPainter& p, int left, int top, const QString& text, const Q
 {
     for (int n = 0; n < text.size(); ++n)
         for (const PixelDigit& glyph : kPixelDigits) {
-            if (glyph.digit != text[n].toLatin1())
-                continue;
+            if (glyph.digit != text[n].toLatin1()) continue;
             for (int y = 0; y < 7; ++y)
                 for (int x = 0; x < 5; ++x)
                     if (glyph.rows[y][x] == '#')
@@ -142,8 +142,8 @@ void paintPanel(QPainter& p, const QColor& face, const BevelRing* rings, int rin
     for (int i = 0; i < ringCount; ++i) {
         const qreal a = i, b = i + 1;
         const QPointF lit[] = {{a, a}, {w - a, a}, {w - b, b}, {b, b}, {b, h - b}, {a, h - a}};
-        const QPointF shaded[] = {{w - a, a},     {w - a, h - a}, {a, h - a},
-                                  {b, h - b},     {w - b, h - b}, {w - b, b}};
+        const QPointF shaded[] = {{w - a, a}, {w - a, h - a}, {a, h - a},
+                                  {b, h - b}, {w - b, h - b}, {w - b, b}};
         p.setBrush(rings[i].lit);
         p.drawPolygon(lit, 6);
         p.setBrush(rings[i].shaded);
@@ -164,7 +164,7 @@ struct Eddy {
     qreal strength, phase;
 };
 constexpr Eddy kEddies[] = {
-    {1, 0, 1.0, 0.3}, {0, 1, 0.9, 1.7}, {1, 1, 0.7, 4.0},
+    {1, 0, 1.0, 0.3},  {0, 1, 0.9, 1.7},  {1, 1, 0.7, 4.0},
     {1, -1, 0.6, 2.4}, {2, 1, 0.35, 5.1}, {1, -2, 0.3, 0.9},
 };
 constexpr qreal kWave = 2 * M_PI / 200;
@@ -238,22 +238,24 @@ void paintTitle(QPainter& p)
     QPainterPath letters;
     letters.addText(0, 0, font, QStringLiteral("Quillorn"));
     const QRectF bounds = letters.boundingRect();
-    letters.translate((area.width() - depth.x() - bounds.width()) / 2 - bounds.left(),
-                      (area.height() - depth.y() - bounds.height()) / 2 - bounds.top());
+    const QPointF offset((area.width() - depth.x() - bounds.width()) / 2 - bounds.left(),
+                         (area.height() - depth.y() - bounds.height()) / 2 - bounds.top());
+    letters.translate(offset);
+    const qreal baseline = offset.y();
 
     // Soft shadow so the letters lift off the swirls.
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 4; ++i)
-        p.strokePath(letters.translated(depth + QPointF(2, 2)),
-                     QPen(QColor(0, 0, 20, 45), 3 + 3 * i, Qt::SolidLine, Qt::RoundCap,
-                          Qt::RoundJoin));
+        p.strokePath(
+            letters.translated(depth + QPointF(2, 2)),
+            QPen(QColor(0, 0, 20, 45), 3 + 3 * i, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     // Extrusion: one layer per device pixel, outlined first so only the silhouette shows.
     const qreal ratio = ratioOf(p);
     const int layers = qCeil(std::max(depth.x(), depth.y()) * ratio);
-    const QPen rim(QColor(50, 0, 10), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen silhouette(QColor(50, 0, 10), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     for (int i = layers; i >= 1; --i)
-        p.strokePath(letters.translated(depth * i / layers), rim);
+        p.strokePath(letters.translated(depth * i / layers), silhouette);
     p.setPen(Qt::NoPen);
     for (int i = layers; i >= 1; --i) {
         const qreal t = qreal(i) / layers;
@@ -261,20 +263,26 @@ void paintTitle(QPainter& p)
         p.drawPath(letters.translated(depth * t));
     }
 
-    const QRectF face = letters.boundingRect();
-    QLinearGradient gold(face.topLeft(), face.bottomLeft());
-    gold.setColorAt(0.0, QColor(255, 252, 190));
-    gold.setColorAt(0.45, QColor(255, 220, 20));
-    gold.setColorAt(0.55, QColor(255, 196, 0));
-    gold.setColorAt(1.0, QColor(255, 130, 0));
-    p.strokePath(letters, QPen(QColor(90, 20, 0), 1.5));
-    p.fillPath(letters, gold);
+    // Gold with a bright horizon, like polished metal; the tail of the Q hangs below
+    // the baseline and keeps the bottom colour.
+    const qreal capTop = baseline - QFontMetricsF(font).capHeight();
+    QLinearGradient gold(QPointF(0, capTop), QPointF(0, baseline));
+    gold.setColorAt(0.0, QColor(255, 255, 215));
+    gold.setColorAt(0.46, QColor(255, 222, 40));
+    gold.setColorAt(0.5, QColor(240, 150, 0));
+    gold.setColorAt(0.62, QColor(250, 175, 0));
+    gold.setColorAt(1.0, QColor(255, 225, 70));
+    p.strokePath(letters, QPen(QColor(70, 10, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
-    // Bevel along the inside of each letter: light where it faces up-left, shade opposite.
+    // A chiselled rim: the strip a letter loses when shifted down-right faces the
+    // light, the strip it loses when shifted up-left faces away from it.
+    const qreal rim = 1.4;
     p.save();
     p.setClipPath(letters);
-    p.strokePath(letters.translated(1.2, 1.2), QPen(QColor(255, 255, 235, 220), 2));
-    p.strokePath(letters.translated(-1.2, -1.2), QPen(QColor(170, 70, 0, 170), 2));
+    p.fillPath(letters, QColor(190, 80, 0));
+    p.fillPath(letters.translated(-rim, -rim), QColor(255, 255, 225));
+    p.setClipPath(letters.translated(-rim, -rim), Qt::IntersectClip);
+    p.fillPath(letters.translated(rim, rim), gold);
     p.restore();
 }
 
@@ -337,25 +345,27 @@ platform::Picture bitValues()
 
 platform::Picture redPanel()
 {
-    static const platform::Picture picture = platform::Picture::drawn(QSize(56, 38), [](QPainter& p) {
-        static const BevelRing rings[] = {{QColor(255, 175, 165), QColor(120, 0, 0)},
-                                          {QColor(255, 125, 110), QColor(160, 0, 0)},
-                                          {QColor(255, 80, 65), QColor(195, 0, 0)},
-                                          {QColor(255, 40, 30), QColor(225, 0, 0)}};
-        paintPanel(p, QColor(255, 0, 0), rings, 4, QColor(60, 0, 0));
-    });
+    static const platform::Picture picture =
+        platform::Picture::drawn(QSize(56, 38), [](QPainter& p) {
+            static const BevelRing rings[] = {{QColor(255, 175, 165), QColor(120, 0, 0)},
+                                              {QColor(255, 125, 110), QColor(160, 0, 0)},
+                                              {QColor(255, 80, 65), QColor(195, 0, 0)},
+                                              {QColor(255, 40, 30), QColor(225, 0, 0)}};
+            paintPanel(p, QColor(255, 0, 0), rings, 4, QColor(60, 0, 0));
+        });
     return picture;
 }
 
 platform::Picture bluePanel()
 {
-    static const platform::Picture picture = platform::Picture::drawn(QSize(56, 38), [](QPainter& p) {
-        static const BevelRing rings[] = {{QColor(175, 175, 255), QColor(0, 0, 120)},
-                                          {QColor(125, 125, 255), QColor(0, 0, 160)},
-                                          {QColor(80, 80, 255), QColor(0, 0, 195)},
-                                          {QColor(40, 40, 255), QColor(0, 0, 225)}};
-        paintPanel(p, QColor(0, 0, 255), rings, 4, QColor(0, 0, 60));
-    });
+    static const platform::Picture picture =
+        platform::Picture::drawn(QSize(56, 38), [](QPainter& p) {
+            static const BevelRing rings[] = {{QColor(175, 175, 255), QColor(0, 0, 120)},
+                                              {QColor(125, 125, 255), QColor(0, 0, 160)},
+                                              {QColor(80, 80, 255), QColor(0, 0, 195)},
+                                              {QColor(40, 40, 255), QColor(0, 0, 225)}};
+            paintPanel(p, QColor(0, 0, 255), rings, 4, QColor(0, 0, 60));
+        });
     return picture;
 }
 

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 
 using platform::Picture;
 namespace pics = ui::pictures;
@@ -93,8 +94,7 @@ void scene(QPainter& p)
 
 void save(const QImage& image, const QString& path)
 {
-    if (!image.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    if (!image.save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
 }
 
 } // namespace
@@ -136,6 +136,12 @@ int main(int argc, char** argv)
                         pics::title().paint(p, 5, 6);
                     }),
              out + "/title" + suffix);
+        save(render({130, 110}, ratio, 8 / ratio,
+                    [](QPainter& p) {
+                        tileBackground(p, {130, 110});
+                        pics::title().paint(p, -5, -10);
+                    }),
+             out + "/titlezoom" + suffix);
         // The values in two halves, large enough to count pixels.
         for (int half = 0; half < 2; ++half)
             save(render({122, 14}, ratio, 12 / ratio,
@@ -149,7 +155,9 @@ int main(int argc, char** argv)
              out + "/tile" + suffix);
         // Four tiles meeting in the middle show whether the seams vanish.
         save(render({400, 400}, ratio, 2 / ratio,
-                    [](QPainter& p) { tileBackground(p, {400, 400}); }),
+                    [](QPainter& p) {
+                        tileBackground(p, {400, 400});
+                    }),
              out + "/tiles" + suffix);
     }
     return 0;

@@ -1,0 +1,96 @@
+#include "game/rules.h"
+#include "main_fixture.h"
+
+#include <QTest>
+
+#include <memory>
+
+using testing::MainFixture;
+
+class TstDifficulty : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainFixture> f;
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<MainFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void levelsAtStart_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("bitValues");
+        QTest::addColumn<bool>("redTotal");
+        QTest::addColumn<bool>("blueTotal");
+        // The delay before Start is 777 ms; a level sets it back to 2000.
+        QTest::newRow("19") << 19 << "Difficulty: Normal" << 777 << true << true << true;
+        QTest::newRow("20") << 20 << "Difficulty: Vanishing Goal" << 2000 << true << true << true;
+        QTest::newRow("21") << 21 << "Difficulty: Normal" << 777 << true << true << true;
+        QTest::newRow("40") << 40 << "Difficulty: No Bit Values" << 2000 << false << true << true;
+        QTest::newRow("59") << 59 << "Difficulty: Normal" << 777 << false << true << true;
+        QTest::newRow("60") << 60 << "Difficulty: No Red Sum" << 2000 << false << false << true;
+        QTest::newRow("80") << 80 << "Difficulty: No UnClicking" << 2000 << false << false << true;
+        QTest::newRow("99") << 99 << "Difficulty: Normal" << 777 << false << false << true;
+        QTest::newRow("100") << 100 << "Difficulty: No Blue Sum" << 2000 << false << false << false;
+        QTest::newRow("120") << 120 << "Difficulty: Normal" << 777 << false << false << false;
+    }
+    void levelsAtStart()
+    {
+        QFETCH(int, score);
+        QFETCH(QString, caption);
+        QFETCH(int, interval);
+        QFETCH(bool, bitValues);
+        QFETCH(bool, redTotal);
+        QFETCH(bool, blueTotal);
+        auto& c = f->c();
+        // Only a threshold changes the caption; between them it keeps what it had.
+        f->state.Score = score;
+        c.timer1.setInterval(777);
+        f->startRound(50);
+        QCOMPARE(c.lblDifficulty.caption(), caption);
+        QCOMPARE(c.timer1.interval(), interval);
+        QCOMPARE(c.lblDelay.caption(), game::rules::delayText(interval));
+        QCOMPARE(c.imgBitValues.visible(), bitValues);
+        QCOMPARE(c.lblRedTotal.visible(), redTotal);
+        QCOMPARE(c.lblBlueTotal.visible(), blueTotal);
+        QVERIFY(c.lblGoal.visible());
+    }
+
+    void submitShowsEveryAidAgain()
+    {
+        auto& c = f->c();
+        f->state.Score = 100;
+        f->startRound(7);
+        c.timer1.raiseTick();
+        c.timer1.raiseTick();
+        QVERIFY(!c.lblGoal.visible());
+        f->lightBits(7);
+        f->submitAt(1001.0f);
+        QVERIFY(c.lblGoal.visible() && c.imgBitValues.visible());
+        QVERIFY(c.lblBlueTotal.visible() && c.lblRedTotal.visible());
+        QCOMPARE(f->state.Score, 101);
+        QCOMPARE(c.lblDifficulty.caption(), QStringLiteral("Difficulty: No Blue Sum"));
+    }
+
+    void playAgainAfterTheLastLevel()
+    {
+        auto& c = f->c();
+        f->state.Score = 100;
+        f->startRound(7);
+        c.timer1.raiseTick();
+        c.timer1.raiseTick();
+        f->lightBits(6);
+        f->submitAt(1001.0f); // wrong
+        c.cmdPlayAgain.click();
+        QCOMPARE(c.lblDifficulty.caption(), QStringLiteral("Difficulty: Normal"));
+        QCOMPARE(c.timer1.interval(), 2000);
+        QVERIFY(c.lblGoal.visible() && c.imgBitValues.visible());
+        QVERIFY(c.lblBlueTotal.visible() && c.lblRedTotal.visible());
+        f->startRound(9);
+        QVERIFY(c.imgBitValues.visible() && c.lblRedTotal.visible() && c.lblBlueTotal.visible());
+    }
+};
+
+QTEST_MAIN(TstDifficulty)
+#include "tst_difficulty.moc"

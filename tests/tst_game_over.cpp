@@ -1,0 +1,159 @@
+#include "game/rules.h"
+#include "main_fixture.h"
+
+#include <QTest>
+
+#include <memory>
+
+using testing::MainFixture;
+
+class TstGameOver : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainFixture> f;
+
+    // A round lost by a wrong sum, with the window in whatever state it is in.
+    void loseARound()
+    {
+        f->startRound(10, 100.0f);
+        f->lightBits(12);
+        f->submitAt(103.0f);
+    }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<MainFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void summary_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first round lost") << 0 << 0.0 << "You won 0 rounds in 0 seconds.";
+        QTest::newRow("one round") << 1 << 2.5 << "You won 1 round in 2.5 seconds. 2.5 seconds per round.";
+        QTest::newRow("exactly one second")
+            << 1 << 1.0 << "You won 1 round in 1 second. 1 second per round.";
+        QTest::newRow("one second per round")
+            << 3 << 3.0 << "You won 3 rounds in 3 seconds. 1 second per round.";
+        QTest::newRow("prints as 1 but is not")
+            << 1 << 1.0004 << "You won 1 round in 1 seconds. 1 seconds per round.";
+        QTest::newRow("long game")
+            << 95 << 300.5 << "You won 95 rounds in 300.5 seconds. 3.163 seconds per round.";
+    }
+    void summary()
+    {
+        QFETCH(int, score);
+        QFETCH(double, total);
+        QFETCH(QString, text);
+        QCOMPARE(game::rules::summaryText(score, total), text);
+    }
+
+    void aLostGameShowsTheEndOfGameArea()
+    {
+        auto& c = f->c();
+        f->state.Score = 1;
+        f->state.TotalTime = 2.5;
+        const int left = c.frmMain.left(), top = c.frmMain.top();
+        loseARound();
+        QVERIFY(!c.timer1.enabled());
+        QVERIFY(c.txtValidationCode.enabled() && c.txtWWW.enabled() && c.txtEmail.enabled());
+        QVERIFY(c.cmdExit.enabled() && c.cmdPlayAgain.enabled() && c.cmdBeep.enabled());
+        QVERIFY(c.cmdBeep.hasFocus());
+        QVERIFY(!c.cmdStart.enabled() && !c.cmdSubmit.enabled());
+        QCOMPARE(c.frmMain.caption(), QStringLiteral("Score: 1"));
+        QCOMPARE(c.lblScore.caption(), QStringLiteral("You won 1 round in 2.5 seconds. 2.5 seconds per round."));
+        QCOMPARE(c.frmMain.height(), 6270);
+        QCOMPARE(c.frmMain.widget()->height(), 393);
+        QCOMPARE(c.frmMain.left(), left);
+        QCOMPARE(c.frmMain.top(), top);
+        // Exit, Speed Graph and Play Again in view; Minimize and Beep below it.
+        const int client = c.frmMain.widget()->height();
+        QVERIFY(c.cmdExit.widget()->geometry().bottom() < client);
+        QVERIFY(c.cmdPlayAgain.widget()->geometry().bottom() < client);
+        QVERIFY(f->frm.cmdShowGraph().widget()->geometry().bottom() < client);
+        QVERIFY(f->frm.cmdMinimize().widget()->y() >= client);
+        QVERIFY(c.cmdBeep.widget()->y() >= client);
+    }
+
+    void collapsedWindowHidesTheEndOfGameArea()
+    {
+        auto& c = f->c();
+        const int client = c.frmMain.widget()->height();
+        QVERIFY(c.lblSpeed.widget()->geometry().bottom() < client);
+        QVERIFY(c.lblProjected.widget()->geometry().bottom() < client);
+        QVERIFY(c.lblScore.widget()->y() >= client);
+    }
+
+    void enterOrSpaceAfterTheGameOnlyBeeps_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void enterOrSpaceAfterTheGameOnlyBeeps()
+    {
+        QFETCH(int, key);
+        auto& c = f->c();
+        loseARound();
+        const auto before = f->state.Score;
+        QWidget* focused = c.frmMain.widget()->focusWidget();
+        QCOMPARE(focused, c.cmdBeep.widget());
+        QTest::keyClick(focused, Qt::Key(key));
+        QCOMPARE(f->rt.beeps, 1);
+        QCOMPARE(f->state.Score, before);
+        QCOMPARE(c.frmMain.height(), 6270);
+        QVERIFY(c.cmdPlayAgain.enabled());
+    }
+
+    void gameOverWhileMinimizedGrowsOnlyOnRestore()
+    {
+        auto& c = f->c();
+        f->startRound(33);
+        c.frmMain.minimize();
+        QString captionDuringWait, summaryDuringWait;
+        int heightDuringWait = 0;
+        for (int t = 0; t < 8; ++t)
+            f->rt.pumpActions.push_back([] {}); // the ticks' own pumps
+        f->rt.pumpActions.push_back([&] {
+            captionDuringWait = c.frmMain.caption();
+            summaryDuringWait = c.lblScore.caption();
+            heightDuringWait = c.frmMain.height();
+        });
+        f->rt.pumpActions.push_back([&] { c.frmMain.restore(); });
+        for (int t = 0; t < 8; ++t)
+            c.timer1.raiseTick();
+        QCOMPARE(captionDuringWait, QStringLiteral("Score: 0"));
+        QCOMPARE(summaryDuringWait, QStringLiteral("You won 0 rounds in 0 seconds."));
+        QCOMPARE(heightDuringWait, 3105);
+        QCOMPARE(f->rt.waits, 2);
+        QVERIFY(!f->rt.stuck);
+        QVERIFY(!c.frmMain.minimized());
+        QCOMPARE(c.frmMain.height(), 6270);
+    }
+
+    void closingDuringTheMinimizedWaitEndsTheProgram()
+    {
+        auto& c = f->c();
+        f->startRound(10, 100.0f);
+        f->lightBits(12);
+        c.frmMain.minimize();
+        f->rt.pumpActions.push_back([&] { c.frmMain.widget()->close(); });
+        f->submitAt(101.0f);
+        QCOMPARE(f->rt.endCalls, 1);
+        QCOMPARE(f->rt.callsAfterEnd, 0);
+        QVERIFY(!f->rt.stuck);
+        QCOMPARE(c.frmMain.height(), 3105);
+    }
+
+    void playAgainCollapsesAndKeepsTheOldSummaryOutOfView()
+    {
+        auto& c = f->c();
+        loseARound();
+        c.cmdPlayAgain.click();
+        QCOMPARE(c.frmMain.height(), 3105);
+        QCOMPARE(c.lblScore.caption(), QStringLiteral("You won 0 rounds in 0 seconds."));
+        QVERIFY(c.cmdStart.hasFocus());
+    }
+};
+
+QTEST_MAIN(TstGameOver)
+#include "tst_game_over.moc"
