@@ -1,7 +1,7 @@
 #include "game/game_state.h"
 #include "platform/qt_runtime.h"
 #include "ui/frm_main.h"
-#include "ui/pictures.h"
+#include "ui/frm_splash.h"
 
 #include <QApplication>
 
@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     game::GameState state;
     platform::QtRuntime runtime;
     ui::FrmMain frmMain(state, runtime);
-    for (int i = 0; i < 6; ++i)
-        frmMain.imgBack(i).setPicture(ui::pictures::background());
-    frmMain.show();
+    ui::FrmSplash frmSplash(state, runtime, frmMain);
+    frmSplash.load();
+    frmSplash.show();
     return QApplication::exec();
 }

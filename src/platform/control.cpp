@@ -15,21 +15,41 @@ Control::Control(Form& form, QWidget* widget) : m_widget(widget), m_unitTwips(fo
 
 bool Control::visible() const { return !m_widget->isHidden(); }
 
-void Control::setVisible(bool visible) { m_widget->setVisible(visible); }
+void Control::setVisible(bool visible)
+{
+    m_widget->setVisible(visible);
+    // Qt leaves the focus on a hidden widget when nothing else can take it; a
+    // hidden control must not swallow keys meant for its window.
+    if (!visible && m_widget->hasFocus())
+        m_widget->clearFocus();
+}
 
+// A place set in twips reads back as set, although the widget sits on whole pixels.
 int Control::left() const
 {
+    if (m_left && twipsToPixels(double(*m_left) * m_unitTwips) == m_widget->x())
+        return *m_left;
     return static_cast<int>(std::lround(double(pixelsToTwips(m_widget->x())) / m_unitTwips));
 }
 
 int Control::top() const
 {
+    if (m_top && twipsToPixels(double(*m_top) * m_unitTwips) == m_widget->y())
+        return *m_top;
     return static_cast<int>(std::lround(double(pixelsToTwips(m_widget->y())) / m_unitTwips));
 }
 
-void Control::setLeft(int left) { m_widget->move(twipsToPixels(double(left) * m_unitTwips), m_widget->y()); }
+void Control::setLeft(int left)
+{
+    m_left = left;
+    m_widget->move(twipsToPixels(double(left) * m_unitTwips), m_widget->y());
+}
 
-void Control::setTop(int top) { m_widget->move(m_widget->x(), twipsToPixels(double(top) * m_unitTwips)); }
+void Control::setTop(int top)
+{
+    m_top = top;
+    m_widget->move(m_widget->x(), twipsToPixels(double(top) * m_unitTwips));
+}
 
 void Control::setPlace(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {

@@ -2,6 +2,8 @@
 
 #include "platform/look.h"
 
+#include <optional>
+
 class QWidget;
 
 namespace platform {
@@ -36,6 +38,8 @@ protected:
 
     QWidget* m_widget;
     int m_unitTwips;
+    std::optional<int> m_left;
+    std::optional<int> m_top;
 };
 
 } // namespace platform

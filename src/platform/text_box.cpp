@@ -17,7 +17,7 @@ QWidget* makeBox(bool multiLine)
         box->setWordWrapMode(QTextOption::WrapAnywhere);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setFrameShape(QFrame::Box);
+        box->setFrameShape(QFrame::StyledPanel);
         return box;
     }
     auto* box = new QLineEdit;

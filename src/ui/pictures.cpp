@@ -127,7 +127,7 @@ void paintBitValues(QPainter& p)
 
 // ---- sum panels ---------------------------------------------------------------
 
-// Rings of the bevel from the outside in: lit top-left colour, shaded bottom-right.
+// Rings of the bevel from the outside in: the lit top-left and the shaded bottom-right.
 struct BevelRing {
     QColor lit;
     QColor shaded;
@@ -140,7 +140,7 @@ void paintPanel(QPainter& p, const QColor& face, const BevelRing* rings, int rin
     p.setPen(Qt::NoPen);
     p.fillRect(QRectF(0, 0, w, h), face);
     for (int i = 0; i < ringCount; ++i) {
-        const qreal a = i, b = i + 1;
+        const qreal a = i + 1, b = i + 2; // inside the hairline
         const QPointF lit[] = {{a, a}, {w - a, a}, {w - b, b}, {b, b}, {b, h - b}, {a, h - a}};
         const QPointF shaded[] = {{w - a, a}, {w - a, h - a}, {a, h - a},
                                   {b, h - b}, {w - b, h - b}, {w - b, b}};

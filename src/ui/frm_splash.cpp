@@ -1,0 +1,155 @@
+#include "ui/frm_splash.h"
+
+#include "ui/frm_main.h"
+#include "ui/pictures.h"
+
+#include <QWidget>
+
+namespace ui {
+
+using platform::Align;
+using platform::Look;
+
+namespace {
+
+constexpr int kBeginOutOfView = 3760;
+constexpr int kPromptTop = 2500;
+
+// The default keys a s d f j k l ; for the bits 128 down to 1.
+constexpr std::array<std::uint8_t, 8> kDefaultKeys = {97, 115, 100, 102, 106, 107, 108, 59};
+
+QString promptFor(int entry)
+{
+    return QStringLiteral("Enter desired key for: %1").arg(1 << (8 - entry));
+}
+
+} // namespace
+
+FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain)
+    : m_state(state), m_runtime(runtime), m_frmMain(frmMain), m_form(platform::Form::Scale::Twip)
+{
+    build();
+}
+
+FrmSplash::~FrmSplash() = default;
+
+void FrmSplash::build()
+{
+    m_form.setBorder(platform::Form::Border::Sizable, true, false);
+    m_form.setClientSize(6105, 3375);
+    m_form.setCaption(QStringLiteral("Quillorn"));
+    m_form.setBackground(platform::kBlack);
+    m_form.setIcon(pictures::icon());
+    m_form.widget()->setObjectName(QStringLiteral("frmSplash"));
+
+    const std::array<QPoint, 6> tiles = {QPoint(0, 0),       QPoint(3000, 3000), QPoint(6000, 3000),
+                                         QPoint(0, 3000),    QPoint(3000, 0),    QPoint(6000, 0)};
+    for (int i = 0; i < 6; ++i) {
+        m_imgBlueBack[i] = std::make_unique<platform::Image>(m_form);
+        m_imgBlueBack[i]->setPlace(tiles[i].x(), tiles[i].y(), 3000, 3000);
+    }
+    m_imgBlueBack[0]->setPicture(pictures::background());
+
+    m_image1 = std::make_unique<platform::Image>(m_form);
+    m_image1->setPlace(120, 120, 5850, 1905);
+    m_image1->setPicture(pictures::title());
+
+    m_lblPressR = std::make_unique<platform::Label>(
+        m_form, QStringLiteral("Press R to remap keys or click Begin to start the game."));
+    m_lblPressR->setPlace(1680, 2280, 2655, 495);
+    m_lblPressR->applyLook(Look{.foreground = platform::kYellow, .bold = true, .align = Align::Center,
+                                .wordWrap = true,
+                                .toolTip = QStringLiteral("Change the keys to your liking")});
+    m_lblDefault = std::make_unique<platform::Label>(m_form, QStringLiteral("Default keys are asdfjkl;"));
+    m_lblDefault->setPlace(1920, 2040, 2175, 255);
+    m_lblDefault->applyLook(
+        Look{.foreground = platform::kRed, .bold = true, .align = Align::Center, .wordWrap = true});
+
+    m_cmdBegin = std::make_unique<platform::Button>(m_form, QStringLiteral("Begin"));
+    m_cmdBegin->setPlace(2520, 2760, 975, 375);
+    m_cmdBegin->applyLook(Look{.toolTip = QStringLiteral("Click here for eternal torment")});
+    m_cmdBegin->widget()->setObjectName(QStringLiteral("cmdBegin"));
+
+    m_cmdBegin->onKeyPress([this](int code) { beginKeyPress(code); });
+    m_cmdBegin->onClick([this] { begin(); });
+    m_form.onKeyPress([this](int code) { formKeyPress(code); });
+    m_form.onUnload([this] { m_runtime.endProgram(); });
+}
+
+void FrmSplash::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    for (int i = 0; i < 6; ++i) {
+        m_imgBlueBack[i]->setPicture(m_imgBlueBack[0]->picture());
+        // The first touch of the main window loads it, and runs its load handler.
+        m_frmMain.imgBack(i).setPicture(m_imgBlueBack[0]->picture());
+    }
+    for (int k = 1; k <= 8; ++k)
+        m_state.KeyMap[static_cast<std::size_t>(k)] = 0;
+}
+
+void FrmSplash::show()
+{
+    load();
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_form.centre();
+    }
+    m_form.show();
+    m_cmdBegin->setFocus();
+}
+
+void FrmSplash::beginKeyPress(int code)
+{
+    if (code != 114 && code != 82)
+        return;
+    m_cmdBegin->setTop(kBeginOutOfView);
+    m_lblPressR->setTop(kPromptTop);
+    // With Begin disabled nothing on the window can take the focus, so every
+    // further key reaches the window's own key handler.
+    m_cmdBegin->setEnabled(false);
+    m_lblDefault->setVisible(false);
+    m_lblPressR->setCaption(promptFor(1));
+}
+
+void FrmSplash::formKeyPress(int code)
+{
+    m_runtime.beep();
+    auto& keys = m_state.KeyMap;
+    int entry = 0;
+    for (int k = 1; k <= 8 && entry == 0; ++k)
+        if (keys[static_cast<std::size_t>(k)] == 0)
+            entry = k;
+    if (entry >= 1 && entry <= 7) {
+        keys[static_cast<std::size_t>(entry)] = static_cast<std::uint8_t>(code);
+        m_lblPressR->setCaption(promptFor(entry + 1));
+    } else if (entry == 8) {
+        m_lblPressR->setCaption(QStringLiteral("Loading Quillorn..."));
+        m_runtime.pumpEvents();
+        if (m_runtime.ended())
+            return;
+        keys[8] = static_cast<std::uint8_t>(code);
+        m_cmdBegin->setEnabled(true);
+        begin();
+    }
+}
+
+void FrmSplash::begin()
+{
+    m_lblPressR->setCaption(QStringLiteral("Loading Quillorn..."));
+    m_cmdBegin->setVisible(false);
+    m_lblPressR->setTop(kPromptTop);
+    m_lblDefault->setVisible(false);
+    m_runtime.pumpEvents();
+    if (m_runtime.ended())
+        return;
+    if (m_state.KeyMap[1] == 0)
+        std::copy(kDefaultKeys.begin(), kDefaultKeys.end(), m_state.KeyMap.begin() + 1);
+    m_frmMain.load();
+    m_frmMain.show();
+    m_form.hide();
+}
+
+} // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "game/game_state.h"
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/label.h"
+#include "platform/runtime.h"
+
+#include <array>
+#include <memory>
+
+namespace ui {
+
+class FrmMain;
+
+// The first window: the title, the default keys, Begin, and key remapping.
+// Loading it loads the main window, hidden, so that window is ready to show.
+class FrmSplash {
+public:
+    FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain);
+    FrmSplash(const FrmSplash&) = delete;
+    FrmSplash& operator=(const FrmSplash&) = delete;
+    ~FrmSplash();
+
+    void load();
+    // Shown centred on the screen the first time.
+    void show();
+
+    platform::Form& form() { return m_form; }
+    platform::Button& cmdBegin() { return *m_cmdBegin; }
+    platform::Label& lblPressR() { return *m_lblPressR; }
+    platform::Label& lblDefault() { return *m_lblDefault; }
+
+private:
+    void build();
+    void beginKeyPress(int code);
+    void formKeyPress(int code);
+    void begin();
+
+    game::GameState& m_state;
+    platform::Runtime& m_runtime;
+    FrmMain& m_frmMain;
+    platform::Form m_form;
+    bool m_loaded = false;
+    bool m_shownOnce = false;
+
+    std::array<std::unique_ptr<platform::Image>, 6> m_imgBlueBack;
+    std::unique_ptr<platform::Image> m_image1;
+    std::unique_ptr<platform::Label> m_lblPressR, m_lblDefault;
+    std::unique_ptr<platform::Button> m_cmdBegin;
+};
+
+} // namespace ui

@@ -1,0 +1,198 @@
+// The title window and key remapping.
+#include "game/game_state.h"
+#include "scripted_runtime.h"
+#include "ui/frm_main.h"
+#include "ui/frm_splash.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+struct TitleFixture {
+    testing::ScriptedRuntime rt;
+    game::GameState state;
+    ui::FrmMain frmMain{state, rt};
+    ui::FrmSplash frmSplash{state, rt, frmMain};
+
+    TitleFixture()
+    {
+        frmSplash.load();
+        frmSplash.show();
+        QWidget* w = frmSplash.form().widget();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("title window not active");
+    }
+
+    QWidget* window() { return frmSplash.form().widget(); }
+    // A key as the player types it: to the focused control, or to the window.
+    void type(char c)
+    {
+        QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
+        QTest::keyClick(target, c);
+    }
+    std::array<std::uint8_t, 8> keys() const
+    {
+        std::array<std::uint8_t, 8> k{};
+        std::copy(state.KeyMap.begin() + 1, state.KeyMap.end(), k.begin());
+        return k;
+    }
+};
+
+using Keys = std::array<std::uint8_t, 8>;
+const Keys kDefaults = {97, 115, 100, 102, 106, 107, 108, 59};
+
+} // namespace
+
+class TstTitle : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TitleFixture> f;
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<TitleFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void loadingPreparesTheMainWindowHidden()
+    {
+        QVERIFY(f->frmMain.loaded());
+        QVERIFY(!f->frmMain.form().shown());
+        QCOMPARE(f->frmMain.form().caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QCOMPARE(f->frmMain.form().height(), 3105);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(!f->frmMain.imgBack(i).picture().isNull());
+        QCOMPARE(f->frmSplash.form().caption(), QStringLiteral("Quillorn"));
+        QCOMPARE(f->frmSplash.lblDefault().caption(), QStringLiteral("Default keys are asdfjkl;"));
+        QCOMPARE(f->frmSplash.lblPressR().caption(),
+                 QStringLiteral("Press R to remap keys or click Begin to start the game."));
+        QVERIFY(f->frmSplash.cmdBegin().hasFocus());
+        QCOMPARE(f->keys(), Keys{});
+    }
+
+    void beginStoresTheDefaultKeys_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("mouse") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void beginStoresTheDefaultKeys()
+    {
+        QFETCH(int, how);
+        auto& begin = f->frmSplash.cmdBegin();
+        if (how == 0)
+            QTest::mouseClick(begin.widget(), Qt::LeftButton);
+        else
+            QTest::keyClick(begin.widget(), Qt::Key(how));
+        QCOMPARE(f->keys(), kDefaults);
+        QVERIFY(f->frmMain.form().shown());
+        QVERIFY(!f->frmSplash.form().shown());
+        QCOMPARE(f->frmSplash.lblPressR().caption(), QStringLiteral("Loading Quillorn..."));
+        QCOMPARE(f->rt.pumps, 1);
+        QCOMPARE(f->rt.beeps, 0);
+    }
+
+    void remappingTakesEightKeys_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("qwerupio") << QByteArray("rqweruiop") << QByteArray("qweruiop");
+        QTest::newRow("capital R starts it too") << QByteArray("RQWERUIOP") << QByteArray("QWERUIOP");
+        QTest::newRow("the same key eight times") << QByteArray("rzzzzzzzz") << QByteArray("zzzzzzzz");
+        QTest::newRow("space and r are keys like any") << QByteArray("r r r r r") << QByteArray(" r r r r");
+    }
+    void remappingTakesEightKeys()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, stored);
+        auto& prompt = f->frmSplash.lblPressR();
+        f->type(typed[0]);
+        QCOMPARE(prompt.caption(), QStringLiteral("Enter desired key for: 128"));
+        QVERIFY(!f->frmSplash.cmdBegin().enabled());
+        QCOMPARE(f->frmSplash.cmdBegin().top(), 3760);
+        QCOMPARE(prompt.top(), 2500);
+        QVERIFY(!f->frmSplash.lblDefault().visible());
+        for (int i = 1; i <= 7; ++i) {
+            f->type(typed[i]);
+            QCOMPARE(prompt.caption(), QStringLiteral("Enter desired key for: %1").arg(128 >> i));
+            QCOMPARE(f->rt.beeps, i);
+        }
+        QVERIFY(!f->frmMain.form().shown());
+        f->type(typed[8]);
+        QCOMPARE(f->rt.beeps, 8);
+        Keys expected{};
+        for (int i = 0; i < 8; ++i)
+            expected[i] = std::uint8_t(stored[i]);
+        QCOMPARE(f->keys(), expected);
+        QVERIFY(f->frmMain.form().shown());
+        QVERIFY(!f->frmSplash.form().shown());
+    }
+
+    void beforeRemappingOtherKeysDoNothing()
+    {
+        for (char c : QByteArray("aq;1\x1b"))
+            f->type(c);
+        QCOMPARE(f->rt.beeps, 0);
+        QCOMPARE(f->keys(), Keys{});
+        QVERIFY(f->frmSplash.cmdBegin().enabled());
+        QVERIFY(!f->frmMain.form().shown());
+    }
+
+    void aKeyWiderThanAByteIsIgnoredWithoutABeep()
+    {
+        f->type('r');
+        QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20ac)));
+        QApplication::sendEvent(f->window(), &euro);
+        QCOMPARE(f->rt.beeps, 0);
+        QCOMPARE(f->keys(), Keys{});
+        QCOMPARE(f->frmSplash.lblPressR().caption(), QStringLiteral("Enter desired key for: 128"));
+    }
+
+    void aKeyDuringTheEighthKeysPumpTakesThatPathItself()
+    {
+        for (char c : QByteArray("rabcdefg"))
+            f->type(c);
+        // The ninth key arrives while the eighth waits in its pump.
+        f->rt.pumpActions.push_back([&] { f->type('x'); });
+        f->type('h');
+        Keys expected = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+        QCOMPARE(f->keys(), expected); // the eighth key's code written last
+        QCOMPARE(f->rt.beeps, 9);
+        QVERIFY(f->frmMain.form().shown());
+        QVERIFY(!f->frmSplash.form().shown());
+    }
+
+    void aKeyDuringBeginsPumpFillsTheFirstEntry()
+    {
+        f->rt.pumpActions.push_back([&] { f->type('q'); });
+        f->frmSplash.cmdBegin().click();
+        QCOMPARE(int(f->state.KeyMap[1]), int('q'));
+        QCOMPARE(int(f->state.KeyMap[2]), 0);
+        QCOMPARE(f->rt.beeps, 1);
+        QVERIFY(f->frmMain.form().shown());
+    }
+
+    void closingTheTitleWindowEndsTheProgram()
+    {
+        f->type('r');
+        f->window()->close();
+        QCOMPARE(f->rt.endCalls, 1);
+        QVERIFY(!f->frmMain.form().shown());
+    }
+
+    void closingInsideTheEighthKeysPumpEndsEverything()
+    {
+        for (char c : QByteArray("rabcdefg"))
+            f->type(c);
+        f->rt.pumpActions.push_back([&] { f->window()->close(); });
+        f->type('h');
+        QCOMPARE(f->rt.endCalls, 1);
+        QCOMPARE(f->rt.callsAfterEnd, 0);
+        QCOMPARE(int(f->state.KeyMap[8]), 0);
+        QVERIFY(!f->frmMain.form().shown());
+    }
+};
+
+QTEST_MAIN(TstTitle)
+#include "tst_title.moc"
