@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The game driven as a player drives it, in a private X session:
+#   e2e_main.sh BUILD_DIR
+# Exits 0 when every check passes, 1 on the first failure, 77 when the X tools
+# are missing. Leaves BUILD_DIR/e2e-main.png (after Start) and
+# BUILD_DIR/e2e-main.log (the game's output) for a human to look at.
+set -u
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD_DIR=$(cd "$1" 2>/dev/null && pwd) || { echo "FAIL: no build directory $1" >&2; exit 1; }
+GAME=$BUILD_DIR/quillorn
+LOG=$BUILD_DIR/e2e-main.log
+SHOT=$BUILD_DIR/e2e-main.png
+
+. "$(dirname "$0")/x_session.sh"
+
+CAPTION_TITLE="Quillorn"
+SIZE_TITLE=407x225
+CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_ROUND1="Score: 0, Now playing round: 1"
+SIZE_COLLAPSED=337x182
+
+# Control centres in client pixels: the rectangle's origin plus half its size.
+BEGIN_X=$((168 + 65 / 2))
+BEGIN_Y=$((184 + 25 / 2))
+START_X=$((9 + 65 / 2))
+START_Y=$((128 + 25 / 2))
+
+# Runs first and outside X: a player launching from a text console gets one
+# line of advice, not a toolkit abort.
+check_without_display()
+{
+    local err status lines
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$GAME" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" -ne 124 ] || fail "without a display the game did not exit within 10 s"
+    [ "$status" -ne 0 ] || fail "without a display the game exited 0"
+    [ "$status" -lt 128 ] || fail "without a display the game died of signal $((status - 128))"
+    lines=$(printf '%s\n' "$err" | grep -c '')
+    if [ -z "$err" ] || [ "$lines" -ne 1 ]; then
+        fail "without a display the game wrote $lines line(s) to stderr, not one: ${err//$'\n'/ | }"
+    fi
+    pass "without a display: exit $status, one line on stderr"
+}
+
+e2e_not_viewable() { [ "$(map_state "$1")" != IsViewable ]; }
+
+# The game opens on its title window; Begin hands over to the main window.
+check_title_begin()
+{
+    start_game "$LOG" "$GAME"
+    TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
+    wait_for_size "$TITLE_WID" "$SIZE_TITLE"
+    pass "title window «$CAPTION_TITLE», client area $SIZE_TITLE"
+    activate_window "$TITLE_WID"
+    click_client "$TITLE_WID" "$BEGIN_X" "$BEGIN_Y"
+}
+
+# The main window as it first appears: caption in both name properties, size.
+check_first_window()
+{
+    WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
+    [ "$(window_name "$WID" WM_NAME)" = "$CAPTION_IDLE" ] ||
+        fail "WM_NAME is «$(window_name "$WID" WM_NAME)», _NET_WM_NAME is «$CAPTION_IDLE»"
+    poll_until "$E2E_TIMEOUT" "the title window to go away after Begin" e2e_not_viewable "$TITLE_WID"
+    pass "Begin opens the main window «$CAPTION_IDLE» in place of the title"
+    wait_for_size "$WID" "$SIZE_COLLAPSED"
+    pass "client area $SIZE_COLLAPSED"
+}
+
+check_start_round()
+{
+    activate_window "$WID"
+    click_client "$WID" "$START_X" "$START_Y"
+    wait_for_name "$WID" "$CAPTION_ROUND1"
+    [ "$(window_name "$WID" WM_NAME)" = "$CAPTION_ROUND1" ] ||
+        fail "after Start WM_NAME is «$(window_name "$WID" WM_NAME)»"
+    pass "Start begins round 1: «$CAPTION_ROUND1»"
+    screenshot "$SHOT"
+}
+
+e2e_not_minimized() { ! is_minimized "$1"; }
+
+check_escape_minimizes()
+{
+    press_key "$WID" Escape
+    poll_until "$E2E_TIMEOUT" "Escape to minimize window $WID" is_minimized "$WID"
+    pass "Escape minimizes the window"
+    activate_window "$WID"
+    poll_until "$E2E_TIMEOUT" "window $WID to be shown again" is_restored "$WID"
+    e2e_exited "$GAME_PID" && fail "the game exited while minimized"
+    pass "activating restores it"
+}
+
+check_close_ends_game()
+{
+    close_window "$WID"
+    wait_game_exit 5
+    [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
+    pass "closing the window ends the game with status 0"
+}
+
+main()
+{
+    e2e_require_tools
+    [ -x "$GAME" ] || fail "no game at $GAME (build it first)"
+    local t0=$SECONDS
+    check_without_display
+    start_x_session
+    check_title_begin
+    check_first_window
+    check_start_round
+    check_escape_minimizes
+    check_close_ends_game
+    printf 'e2e_main: all checks passed in %ss on %s\n' $((SECONDS - t0)) "$DISPLAY"
+}
+
+main

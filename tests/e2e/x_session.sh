@@ -1,0 +1,339 @@
+# shellcheck shell=bash disable=SC2034
+# Sourced by the end-to-end scripts (bash): a private X server with a window
+# manager, and small helpers that drive the game the way a player does.
+#
+# Everything here waits with a bound; a wait that runs out ends the script
+# through fail with one line saying what never happened.
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}   # seconds for any single wait
+E2E_PIDS=()                      # processes this session started, killed on exit
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quillorn-e2e.XXXXXX") || exit 1
+
+fail()
+{
+    printf 'FAIL: %s\n' "$*" >&2
+    exit 1
+}
+
+pass()
+{
+    printf 'ok - %s\n' "$*"
+}
+
+# Exit code CTest reads as "skipped".
+skip()
+{
+    printf 'SKIP: %s\n' "$*" >&2
+    exit 77
+}
+
+e2e_track() { E2E_PIDS+=("$1"); }
+
+e2e_untrack()
+{
+    local keep=() p
+    for p in "${E2E_PIDS[@]}"; do
+        [ "$p" = "$1" ] || keep+=("$p")
+    done
+    E2E_PIDS=("${keep[@]}")
+}
+
+# Newest first, so the game goes before its window manager and X server.
+e2e_cleanup()
+{
+    local i pid n
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill -0 "$pid" 2>/dev/null || continue
+        kill -TERM "$pid" 2>/dev/null
+        for ((n = 0; n < 40; n++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    E2E_PIDS=()
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# poll_until SECONDS WHAT COMMAND...: retries COMMAND until it succeeds.
+# A COMMAND may leave what it saw last in E2E_SEEN for the timeout message.
+poll_until()
+{
+    local limit=$1 what=$2
+    shift 2
+    E2E_SEEN=
+    # SECONDS ticks whole seconds; one more keeps the wait at least LIMIT long.
+    local deadline=$((SECONDS + limit + 1))
+    while :; do
+        "$@" && return 0
+        ((SECONDS < deadline)) ||
+            fail "timed out after ${limit}s waiting for $what${E2E_SEEN:+ (last seen: $E2E_SEEN)}"
+        sleep 0.05
+    done
+}
+
+# xdotool can block on a server that stops answering; never let it.
+xdo() { timeout 5 xdotool "$@"; }
+
+e2e_require_tools()
+{
+    command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (scripts/setup.sh installs it)"
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (scripts/setup.sh installs it)"
+    local t
+    for t in openbox xdpyinfo xprop xwininfo import timeout; do
+        command -v "$t" >/dev/null 2>&1 || fail "$t is not installed (run scripts/setup.sh)"
+    done
+}
+
+e2e_display_up() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+
+e2e_wm_up()
+{
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id # 0x'
+}
+
+# Starts Xvfb on the first free display from :90 and openbox on it, and
+# exports DISPLAY. Another session may take the same number between the lock
+# check and the server start, and then a display answering on :N is not proof
+# that it is ours: only our own server writes its number to -displayfd, the
+# loser exits, and we try the next number.
+start_x_session()
+{
+    e2e_require_tools
+    local n pid found='' deadline ready
+    for ((n = 90; n < 200; n++)); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        ready=$E2E_TMP/xvfb-$n.ready
+        : >"$ready"
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 \
+            3>"$ready" >"$E2E_TMP/xvfb-$n.log" 2>&1 &
+        pid=$!
+        e2e_track "$pid"
+        deadline=$((SECONDS + E2E_TIMEOUT + 1))
+        until [ -s "$ready" ]; do
+            if ! kill -0 "$pid" 2>/dev/null; then
+                wait "$pid" 2>/dev/null
+                e2e_untrack "$pid"
+                pid=
+                break
+            fi
+            ((SECONDS < deadline)) || fail "timed out after ${E2E_TIMEOUT}s waiting for Xvfb on :$n"
+            sleep 0.05
+        done
+        if [ -n "$pid" ]; then
+            found=$n
+            break
+        fi
+    done
+    [ -n "$found" ] || fail "no free X display between :90 and :199"
+    poll_until "$E2E_TIMEOUT" "Xvfb on :$found to answer" e2e_display_up ":$found"
+
+    export DISPLAY=":$found"
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    unset WAYLAND_DISPLAY
+    # Keep the window manager and the game off the developer's own settings.
+    export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" XDG_DATA_HOME="$E2E_TMP/data"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+    e2e_openbox_config >"$E2E_TMP/rc.xml"
+    openbox --sm-disable --config-file "$E2E_TMP/rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_track "$E2E_WM_PID"
+    poll_until "$E2E_TIMEOUT" "openbox to manage $DISPLAY" e2e_wm_up
+}
+
+# Only what the tests lean on: Alt+F4 closes like the title bar's close box,
+# a click focuses, new windows get the focus, iconify is instant.
+e2e_openbox_config()
+{
+    cat <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme><animateIconify>no</animateIconify></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+  <mouse>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+EOF
+}
+
+# start_game LOG PROGRAM [ARGS...]: runs the game on our display; sets GAME_PID.
+start_game()
+{
+    local log=$1
+    shift
+    env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+        -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0 \
+        "$@" >"$log" 2>&1 &
+    GAME_PID=$!
+    e2e_track "$GAME_PID"
+}
+
+e2e_exited() { ! kill -0 "$1" 2>/dev/null; }
+
+# wait_game_exit SECONDS: waits for the game to end; sets GAME_STATUS.
+wait_game_exit()
+{
+    poll_until "$1" "the game (pid $GAME_PID) to exit" e2e_exited "$GAME_PID"
+    wait "$GAME_PID"
+    GAME_STATUS=$?
+    e2e_untrack "$GAME_PID"
+}
+
+# Extended-regex form of a literal caption, for xdotool search.
+e2e_regex_literal() { printf '%s' "$1" | sed 's/[][\.^$*+?(){}|/]/\\&/g'; }
+
+e2e_find_window()
+{
+    local wid
+    wid=$(xdo search --onlyvisible --name "^$(e2e_regex_literal "$1")\$" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && E2E_FOUND=$wid
+}
+
+# wait_for_window NAME: prints the id of a visible window captioned exactly NAME.
+wait_for_window()
+{
+    E2E_FOUND=
+    poll_until "$E2E_TIMEOUT" "a window captioned «$1»" e2e_find_window "$1"
+    printf '%s\n' "$E2E_FOUND"
+}
+
+# window_name WID [PROPERTY]: the caption as the window manager reads it
+# (_NET_WM_NAME by default; WM_NAME for the legacy one).
+window_name()
+{
+    local prop=${2:-_NET_WM_NAME} line
+    line=$(xprop -id "$1" -notype "$prop" 2>/dev/null) || return 1
+    case $line in
+    *' = "'*) ;;
+    *) return 1 ;;
+    esac
+    line=${line#*= \"}
+    line=${line%\"}
+    line=${line//\\\"/\"}
+    printf '%s\n' "${line//\\\\/\\}"
+}
+
+# wait_for_name WID NAME: bounded wait for the caption to become NAME.
+e2e_name_is()
+{
+    E2E_SEEN="«$(window_name "$1")»"
+    [ "$E2E_SEEN" = "«$2»" ]
+}
+wait_for_name()
+{
+    poll_until "$E2E_TIMEOUT" "window $1 to be captioned «$2»" e2e_name_is "$1" "$2"
+}
+
+# client_size WID: WIDTHxHEIGHT of the client area, frame excluded.
+client_size()
+{
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /^ *Width:/  { w = $2 }
+        /^ *Height:/ { h = $2 }
+        END { if (w == "" || h == "") exit 1; print w "x" h }'
+}
+
+# client_origin WID: root coordinates of the client area's top-left pixel.
+client_origin()
+{
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        END { if (x == "" || y == "") exit 1; print x " " y }'
+}
+
+# wait_for_size WID WIDTHxHEIGHT: bounded wait for the client area to reach that size.
+e2e_size_is()
+{
+    E2E_SEEN=$(client_size "$1")
+    [ "$E2E_SEEN" = "$2" ]
+}
+wait_for_size()
+{
+    poll_until "$E2E_TIMEOUT" "window $1 to measure $2" e2e_size_is "$1" "$2"
+}
+
+# map_state WID: IsViewable, IsUnMapped or IsUnviewable.
+map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ { print $3 }'; }
+
+# Iconic by ICCCM WM_STATE or hidden by EWMH; openbox sets both.
+is_minimized()
+{
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic' ||
+        xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_HIDDEN'
+}
+
+is_restored()
+{
+    ! is_minimized "$1" && [ "$(map_state "$1")" = IsViewable ]
+}
+
+e2e_pointer_at()
+{
+    local loc
+    loc=$(xdo getmouselocation --shell 2>/dev/null) || return 1
+    case $loc in
+    *"X=$1"*"Y=$2"*) return 0 ;;
+    esac
+    return 1
+}
+
+e2e_is_active() { [ "$(xdo getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# activate_window WID: raises and focuses it (un-minimizing it if need be).
+activate_window()
+{
+    xdo windowactivate "$1" 2>/dev/null
+    poll_until "$E2E_TIMEOUT" "window $1 to become active" e2e_is_active "$1"
+}
+
+# click_client WID X Y: a left click at client-area pixel (X, Y).
+click_client()
+{
+    local ox oy
+    read -r ox oy < <(client_origin "$1") || fail "window $1 is gone"
+    xdo mousemove --window "$1" "$2" "$3" >/dev/null 2>&1 || fail "cannot move the pointer over window $1"
+    poll_until "$E2E_TIMEOUT" "the pointer to reach ($2, $3) in window $1" \
+        e2e_pointer_at $((ox + $2)) $((oy + $3))
+    xdo click 1 || fail "cannot click in window $1"
+}
+
+# press_key WID KEY...: types through the real keyboard path into WID,
+# which is focused first, as a player would have it.
+press_key()
+{
+    local wid=$1
+    shift
+    e2e_is_active "$wid" || activate_window "$wid"
+    xdo key --clearmodifiers "$@" || fail "cannot press $* in window $wid"
+}
+
+# close_window WID: Alt+F4 through the window manager, which asks the window
+# to close (WM_DELETE_WINDOW) exactly as the title bar's close box does.
+close_window()
+{
+    press_key "$1" alt+F4
+}
+
+screenshot()
+{
+    timeout 10 import -window root "$1" 2>/dev/null || fail "cannot save a screenshot to $1"
+}
