@@ -18,6 +18,11 @@ CAPTION_TITLE="Quillorn"
 SIZE_TITLE=407x225
 CAPTION_IDLE="Quillorn 3.04 (990113)"
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
+CAPTION_LOST="Score: 0"
+SIZE_EXPANDED=337x393
+# Play Again at (3840, 5415; 1095 x 375) twips.
+PLAY_AGAIN_X=$((256 + 73 / 2))
+PLAY_AGAIN_Y=$((361 + 25 / 2))
 SIZE_COLLAPSED=337x182
 
 # Control centres in client pixels: the rectangle's origin plus half its size.
@@ -92,6 +97,75 @@ check_escape_minimizes()
     pass "activating restores it"
 }
 
+# CPU time (user + system, in clock ticks) the game has used so far.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+
+# The round started above runs out while the window is minimized: the game is
+# over at once, but the window grows only when restored, and waiting costs nothing.
+check_lost_while_minimized()
+{
+    press_key "$WID" Escape
+    poll_until "$E2E_TIMEOUT" "Escape to minimize window $WID" is_minimized "$WID"
+    E2E_TIMEOUT=25 wait_for_name "$WID" "$CAPTION_LOST"
+    pass "the computer completes the goal while minimized: «$CAPTION_LOST»"
+    local before after
+    before=$(cpu_ticks "$GAME_PID")
+    sleep 2
+    after=$(cpu_ticks "$GAME_PID")
+    [ -n "$before" ] && [ -n "$after" ] || fail "cannot read the game's CPU time"
+    [ $((after - before)) -le 2 ] ||
+        fail "the minimized game over used $((after - before)) CPU ticks in 2 s (a busy wait?)"
+    pass "waiting minimized at game over used $((after - before)) CPU ticks in 2 s"
+    [ "$(client_size "$WID")" = "$SIZE_COLLAPSED" ] || fail "the window grew while minimized"
+    activate_window "$WID"
+    poll_until "$E2E_TIMEOUT" "window $WID to be shown again" is_restored "$WID"
+    wait_for_size "$WID" "$SIZE_EXPANDED"
+    pass "restored, the window grows to $SIZE_EXPANDED"
+    screenshot "$BUILD_DIR/e2e-game-over.png"
+    click_client "$WID" "$PLAY_AGAIN_X" "$PLAY_AGAIN_Y"
+    wait_for_size "$WID" "$SIZE_COLLAPSED"
+    wait_for_name "$WID" "$CAPTION_IDLE"
+    pass "Play Again collapses the window to $SIZE_COLLAPSED"
+}
+
+# A second run, played from the keyboard alone after remapping the keys.
+check_keyboard_game()
+{
+    start_game "$LOG.keyboard" "$GAME"
+    TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
+    activate_window "$TITLE_WID"
+    local k
+    for k in r q w e r u i o p; do
+        press_key "$TITLE_WID" "$k"
+    done
+    WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
+    pass "R and eight keys open the main window without a click"
+    activate_window "$WID"
+    press_key "$WID" Return
+    wait_for_name "$WID" "$CAPTION_ROUND1"
+    pass "Enter on Start begins round 1"
+    press_key "$WID" q
+    screenshot "$BUILD_DIR/e2e-keyboard.png"
+    press_key "$WID" space
+    # Space answers with the 128 bit lit: wrong unless the goal is 128, and then
+    # the computer's last tick ends the game a few seconds later.
+    E2E_TIMEOUT=25 wait_for_name "$WID" "$CAPTION_LOST"
+    wait_for_size "$WID" "$SIZE_EXPANDED"
+    pass "a remapped key and Space end the game: «$CAPTION_LOST»"
+    # The focus is on the hidden Beep; Tab reaches Play Again, Enter clicks it.
+    press_key "$WID" Tab
+    press_key "$WID" Return
+    wait_for_size "$WID" "$SIZE_COLLAPSED"
+    wait_for_name "$WID" "$CAPTION_IDLE"
+    pass "Tab and Enter play again from the keyboard"
+    press_key "$WID" Return
+    wait_for_name "$WID" "$CAPTION_ROUND1"
+    pass "and Enter starts the next game's first round"
+    close_window "$WID"
+    wait_game_exit 5
+    [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
+}
+
 check_close_ends_game()
 {
     close_window "$WID"
@@ -111,7 +185,9 @@ main()
     check_first_window
     check_start_round
     check_escape_minimizes
+    check_lost_while_minimized
     check_close_ends_game
+    check_keyboard_game
     printf 'e2e_main: all checks passed in %ss on %s\n' $((SECONDS - t0)) "$DISPLAY"
 }
 
