@@ -1,5 +1,6 @@
 #include "game/game_state.h"
 #include "platform/qt_runtime.h"
+#include "ui/frm_graph.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     game::GameState state;
     platform::QtRuntime runtime;
     ui::FrmMain frmMain(state, runtime);
+    ui::FrmGraph frmGraph(state);
+    frmMain.onShowGraph([&frmGraph] { frmGraph.show(); });
     ui::FrmSplash frmSplash(state, runtime, frmMain);
     frmSplash.load();
     frmSplash.show();

@@ -20,6 +20,11 @@ CAPTION_IDLE="Quillorn 3.04 (990113)"
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 CAPTION_LOST="Score: 0"
 SIZE_EXPANDED=337x393
+CAPTION_GRAPH="Graph"
+SIZE_GRAPH=446x146
+# Speed Graph at (1920, 5460; 1215 x 255) twips.
+GRAPH_X=$((128 + 81 / 2))
+GRAPH_Y=$((364 + 17 / 2))
 # Play Again at (3840, 5415; 1095 x 375) twips.
 PLAY_AGAIN_X=$((256 + 73 / 2))
 PLAY_AGAIN_Y=$((361 + 25 / 2))
@@ -122,10 +127,31 @@ check_lost_while_minimized()
     wait_for_size "$WID" "$SIZE_EXPANDED"
     pass "restored, the window grows to $SIZE_EXPANDED"
     screenshot "$BUILD_DIR/e2e-game-over.png"
+    check_graph_window
+    activate_window "$WID"
     click_client "$WID" "$PLAY_AGAIN_X" "$PLAY_AGAIN_Y"
     wait_for_size "$WID" "$SIZE_COLLAPSED"
     wait_for_name "$WID" "$CAPTION_IDLE"
     pass "Play Again collapses the window to $SIZE_COLLAPSED"
+}
+
+# Speed Graph opens the graph beside the main window; closing it leaves the game running.
+check_graph_window()
+{
+    click_client "$WID" "$GRAPH_X" "$GRAPH_Y"
+    GRAPH_WID=$(wait_for_window "$CAPTION_GRAPH") || exit 1
+    wait_for_size "$GRAPH_WID" "$SIZE_GRAPH"
+    pass "Speed Graph opens «$CAPTION_GRAPH», client area $SIZE_GRAPH"
+    screenshot "$BUILD_DIR/e2e-graph.png"
+    close_window "$GRAPH_WID"
+    poll_until "$E2E_TIMEOUT" "the graph window to close" e2e_not_viewable "$GRAPH_WID"
+    e2e_exited "$GAME_PID" && fail "closing the graph window ended the game"
+    click_client "$WID" "$GRAPH_X" "$GRAPH_Y"
+    GRAPH_WID=$(wait_for_window "$CAPTION_GRAPH") || exit 1
+    close_window "$GRAPH_WID"
+    poll_until "$E2E_TIMEOUT" "the graph window to close again" e2e_not_viewable "$GRAPH_WID"
+    e2e_exited "$GAME_PID" && fail "closing the graph window ended the game"
+    pass "the graph window closes, opens afresh and closes again; the game runs on"
 }
 
 # A second run, played from the keyboard alone after remapping the keys.

@@ -14,6 +14,8 @@ float ScriptedRuntime::clockSeconds()
     if (!clock.empty()) {
         m_lastClock = clock.front();
         clock.pop_front();
+    } else if (clockSource) {
+        m_lastClock = clockSource();
     }
     return m_lastClock;
 }
@@ -31,6 +33,8 @@ float ScriptedRuntime::randomUnit()
     if (!draws.empty()) {
         m_lastDraw = draws.front();
         draws.pop_front();
+    } else if (drawSource) {
+        m_lastDraw = drawSource();
     }
     return m_lastDraw;
 }
@@ -61,6 +65,8 @@ void ScriptedRuntime::pumpEvents()
         auto action = std::move(pumpActions.front());
         pumpActions.pop_front();
         action();
+    } else if (pumpSource) {
+        pumpSource();
     }
 }
 
@@ -68,6 +74,10 @@ void ScriptedRuntime::waitForEvents()
 {
     noteCall();
     ++waits;
+    if (pumpActions.empty() && pumpSource) {
+        pumpSource();
+        return;
+    }
     if (pumpActions.empty()) {
         // Nothing would ever arrive: end the wait rather than hang the test.
         stuck = true;

@@ -20,6 +20,11 @@ public:
     QString date = QStringLiteral("2/14/2000");
     // Each pump or wait runs the next action, if any.
     std::deque<std::function<void()>> pumpActions;
+    // Consulted when the matching queue is empty, so a long run can generate
+    // its readings and its pumps' events as it goes.
+    std::function<float()> clockSource;
+    std::function<float()> drawSource;
+    std::function<void()> pumpSource;
 
     QStringList messages;
     int beeps = 0;

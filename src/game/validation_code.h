@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+// The validation code without the game around it: the working text, its scramble
+// and hexadecimal form, and the reading of a code back for the scoreboard's keeper.
+// Qt Core only, so the keeper's tool links it without any window code.
+namespace game::validation {
+
+// CodeBytes holds the working text in entries 1 to 100; entry 0 is never used.
+inline constexpr int kMaxWorkingLength = 100;
+inline constexpr int kLeadingDigits = 6;
+inline constexpr int kTrailingDigits = 9;
+inline constexpr int kMaxPlainLength = kMaxWorkingLength - kLeadingDigits - kTrailingDigits;
+// A real generator repeats a digit this often with probability 10^-99; a scripted
+// one that repeats its last draw forever must not hang the game.
+inline constexpr int kMaxDrawsPerDigit = 100;
+
+// floor(draw * 10), kept within 0 to 9 even for a draw outside [0, 1).
+int digitFromDraw(float draw);
+
+// A digit that differs from previous: drawn again while it equals previous. After
+// kMaxDrawsPerDigit equal draws it is (previous + 1) % 10, which also differs, and
+// is never 0 for the first digit of a code (previous 0).
+int drawDigit(const std::function<float()>& draw, int previous);
+
+// The five fields of the plain text, as the game writes them.
+struct PlainFields {
+    QString score;   // decimal digits
+    QString time;    // "###0.###"
+    QString version;
+    QString date;    // may hold spaces
+    QString share;   // digits and "%"
+};
+
+// One byte per character: its Latin-1 code, or '?' for a character beyond it (a
+// character outside the Basic Multilingual Plane counts once).
+QByteArray singleByte(QStringView text);
+
+// The plain text in single-byte codes, at most kMaxPlainLength bytes, so that the
+// working text always fits CodeBytes. A date too long for the room left is cut at
+// its end (and trailing blanks dropped); the other fields are never cut, unless
+// they alone overflow, which no game can reach: then the text is cut at the end.
+QByteArray plainText(const PlainFields& fields);
+
+// The two XOR passes in place over the working text's codes c1 .. cL:
+// position 1 becomes cL, 2 .. L-1 become ci ^ cL, L becomes cL ^ c1.
+void scramble(std::span<std::uint8_t> codes);
+// The inverse of scramble; a text of fewer than 2 bytes is left as it is.
+void unscramble(std::span<std::uint8_t> codes);
+
+// Two upper-case hexadecimal digits per byte, the high digit first.
+QString hexText(std::span<const std::uint8_t> bytes);
+
+enum class Verdict { Consistent, Malformed, Inconsistent };
+
+// What a code says, as far as it could be read.
+struct Reading {
+    QByteArray clearScore; // before the first "x"
+    QByteArray clearTime;  // between the two "x"
+    QByteArray working;    // the unscrambled working text
+    PlainFields fields;
+};
+
+struct Decoded {
+    Verdict verdict = Verdict::Malformed;
+    QString reason; // empty when consistent; printable ASCII only
+    Reading reading;
+    bool ok() const { return verdict == Verdict::Consistent; }
+};
+
+// Reads a code back and checks it. Blanks and line breaks anywhere are ignored, as
+// mail programs wrap long lines. Safe on any input: linear time, no out of bounds.
+Decoded decode(QByteArrayView code);
+Decoded decode(QStringView code);
+
+} // namespace game::validation

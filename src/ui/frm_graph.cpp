@@ -1,0 +1,153 @@
+#include "ui/frm_graph.h"
+
+#include "platform/label.h"
+#include "ui/pictures.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace ui {
+
+using platform::Align;
+using platform::Look;
+
+namespace {
+
+// The plot's axes: 30 twips a round from x = 500, 100 twips a second from the top.
+constexpr int kRoundZeroX = 500;
+constexpr int kTwipsPerRound = 30;
+constexpr float kTwipsPerSecond = 100.0f;
+constexpr int kAxisBottom = 1700;
+constexpr int kRightEdge = 6500;
+
+struct LineRow {
+    const char* name;
+    int x1, y1, x2, y2;
+};
+
+// Lines of the description; kept drawings, drawn before the load handler's own.
+constexpr LineRow kLines[] = {
+    {"Line1", 500, 1700, 6500, 1700}, // bottom axis
+    {"Line2", 500, 0, 500, 1700},     // seconds axis, round 0
+    {"Line3", 1100, 0, 1100, 1700},   // round 20
+    {"Line4", 1700, 0, 1700, 1700},   // round 40
+    {"Line5", 2300, 0, 2300, 1700},   // round 60
+    {"Line6", 2900, 0, 2900, 1700},   // round 80
+    {"Line7", 3500, 0, 3500, 1700},   // round 100
+    {"Line8", 6500, 0, 6500, 1700},   // round 200, right edge
+    {"Line9", 500, 0, 6500, 0},       // top edge
+};
+
+struct LabelRow {
+    int number; // Label1 .. Label11
+    const char* caption;
+    int left, top, width, height;
+    Align align;
+    bool wordWrap;
+};
+
+constexpr LabelRow kLabels[] = {
+    {9, "0", 270, 0, 180, 255, Align::Right, false},
+    {10, "8", 270, 720, 180, 255, Align::Right, false},
+    {11, "16", 270, 1560, 180, 255, Align::Right, false},
+    {3, "20", 980, 1720, 255, 255, Align::Center, false},
+    {4, "40", 1580, 1720, 255, 255, Align::Center, false},
+    {5, "60", 2180, 1720, 255, 255, Align::Center, false},
+    {6, "80", 2780, 1720, 255, 255, Align::Center, false},
+    {7, "100", 3380, 1720, 255, 255, Align::Center, false},
+    {8, "200", 6380, 1720, 255, 255, Align::Center, false},
+    {2, "Round", 480, 1935, 6015, 255, Align::Center, false},
+    // Too narrow for two letters: the wrap puts one letter on each line.
+    {1, "S e c o n d s", 120, 120, 135, 1335, Align::Left, true},
+};
+
+} // namespace
+
+std::vector<QLineF> graphDrawing(const game::GameState& state)
+{
+    std::vector<QLineF> lines;
+    for (int i = 0; i <= 100; i += 20) {
+        const int x = kRoundZeroX + kTwipsPerRound * i;
+        lines.emplace_back(x, 0, x, kAxisBottom);
+    }
+    lines.emplace_back(kRightEdge, 0, kRightEdge, kAxisBottom);
+    QPointF current(kRoundZeroX, kTwipsPerSecond * state.RoundTimes[0]);
+    lines.emplace_back(current, current);
+    // RoundTimes keeps entries 0 to 200 only: rounds won beyond 201 have no time to
+    // plot, and reading on would leave the array.
+    const int rounds = std::clamp(state.Score, 0, game::kRoundTimesKept);
+    for (int i = 0; i < rounds; ++i) {
+        const QPointF next(kRoundZeroX + kTwipsPerRound * i,
+                           kTwipsPerSecond * state.RoundTimes[static_cast<std::size_t>(i)]);
+        lines.emplace_back(current, next);
+        current = next;
+    }
+    return lines;
+}
+
+struct FrmGraph::Window {
+    platform::Form form{platform::Form::Scale::Twip};
+    std::vector<std::unique_ptr<platform::Label>> labels;
+};
+
+FrmGraph::FrmGraph(const game::GameState& state)
+    : m_state(state), m_discarder(std::make_unique<QObject>())
+{
+}
+
+FrmGraph::~FrmGraph() = default;
+
+platform::Form* FrmGraph::form() { return m_window ? &m_window->form : nullptr; }
+
+void FrmGraph::show()
+{
+    if (m_window)
+        m_window->form.show();
+    else
+        load();
+}
+
+void FrmGraph::load()
+{
+    m_window = std::make_unique<Window>();
+    Window& w = *m_window;
+    platform::Form& f = w.form;
+    f.setClientSize(6690, 2190);
+    f.setBorder(platform::Form::Border::FixedSingle, false, false);
+    f.setCaption(QStringLiteral("Graph"));
+    f.setIcon(pictures::icon());
+    f.widget()->setObjectName(QStringLiteral("frmGraph"));
+    for (const LineRow& row : kLines)
+        f.line(QPointF(row.x1, row.y1), QPointF(row.x2, row.y2));
+    for (const LabelRow& row : kLabels) {
+        auto label = std::make_unique<platform::Label>(f, QString::fromUtf8(row.caption));
+        label->setPlace(row.left, row.top, row.width, row.height);
+        label->applyLook(Look{.align = row.align, .wordWrap = row.wordWrap});
+        label->widget()->setObjectName(QStringLiteral("Label%1").arg(row.number));
+        w.labels.push_back(std::move(label));
+    }
+    const Window* self = &w;
+    f.onUnload([this, self] { unload(self); });
+
+    // The load handler: on screen first, then the drawing, once per load.
+    f.centre();
+    f.show();
+    for (const QLineF& l : graphDrawing(m_state))
+        f.line(l.p1(), l.p2());
+}
+
+void FrmGraph::unload(const Window* window)
+{
+    if (m_window.get() != window)
+        return;
+    // The window is discarded at once, so a show() from here on loads a new one;
+    // its Form is deleted only after the close event that brought us here returns.
+    m_closed.push_back(std::move(m_window));
+    QMetaObject::invokeMethod(
+        m_discarder.get(), [this] { m_closed.clear(); }, Qt::QueuedConnection);
+}
+
+} // namespace ui
