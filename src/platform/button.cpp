@@ -146,7 +146,8 @@ void Button::onKeyPress(std::function<void(int)> handler) { m_keyPress = std::mo
 
 void Button::click()
 {
-    if (button()->isEnabled())
+    // A player can click neither a disabled nor a hidden button.
+    if (button()->isEnabled() && !button()->isHidden())
         button()->click();
 }
 

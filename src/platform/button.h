@@ -33,7 +33,7 @@ public:
 
     void onClick(std::function<void()> handler);
     void onKeyPress(std::function<void(int)> handler);
-    // The Click a player's click raises; nothing when the button is disabled.
+    // The Click a player's click raises; nothing when the button is disabled or hidden.
     void click();
 
     void applyLook(const Look& look) override;

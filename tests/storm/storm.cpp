@@ -104,6 +104,13 @@ private:
     // midnight and wraps, or runs backwards.
     float nextClock()
     {
+        if (m_expert) {
+            // A careful player's machine: a clock that only moves on.
+            m_clock += 0.05f + float(pick(200)) / 100.0f;
+            if (m_clock > 86000.0f)
+                m_clock = 1000.0f;
+            return m_clock;
+        }
         const int r = pick(1000);
         if (r < 2)
             m_clock = 86370.0f + float(pick(30));
@@ -118,6 +125,14 @@ private:
         return m_clock;
     }
 
+    // How far the next game goes when played well: often past the last level,
+    // now and then past the 201 kept round times.
+    void newTarget()
+    {
+        m_target = chance(0.2) ? 195 + pick(30) : pick(130);
+        m_expert = chance(0.6);
+    }
+
     void newWorld()
     {
         m_world.reset();
@@ -125,7 +140,7 @@ private:
         m_world = std::make_unique<World>();
         ++m_figures.worlds;
         ++m_figures.games;
-        m_expert = chance(0.5);
+        newTarget();
         auto& rt = m_world->rt;
         rt.clockSource = [this] { return nextClock(); };
         rt.drawSource = [this] { return nextDraw(); };
@@ -136,8 +151,8 @@ private:
     void topLevelEvent()
     {
         ++m_figures.events;
-        if (m_expert && chance(0.85))
-            playWell();
+        if (m_expert)
+            chance(0.95) ? playWell() : harmlessEvent();
         else
             randomEvent();
         if (m_figures.events % 512 == 0)
@@ -148,16 +163,22 @@ private:
     // Events that arrive while a handler pumps or waits.
     void pumpEvents()
     {
-        if (m_depth >= 3 || m_world->rt.ended())
+        if (m_world->rt.ended())
             return;
-        ++m_depth;
         auto& c = m_world->frmMain.controls();
+        if (m_depth >= 3) {
+            // Deep enough: only the player's restore, which ends any wait.
+            if (c.frmMain.minimized())
+                c.frmMain.restore();
+            return;
+        }
+        ++m_depth;
         if (c.frmMain.minimized() && chance(0.3))
             c.frmMain.restore();
         const int n = pick(3);
         for (int i = 0; i < n && !m_world->rt.ended(); ++i) {
-            if (m_expert && chance(0.7))
-                playWell();
+            if (m_expert)
+                chance(0.7) ? playWell() : harmlessEvent();
             else
                 randomEvent();
             check();
@@ -263,6 +284,24 @@ private:
         }
     }
 
+    // What a good player does besides playing: nothing that loses the game.
+    void harmlessEvent()
+    {
+        auto& w = *m_world;
+        auto& c = w.frmMain.controls();
+        switch (pick(6)) {
+        case 0: c.timer1.raiseTick(); break;
+        case 1: c.frmMain.minimized() ? c.frmMain.restore() : c.frmMain.minimize(); break;
+        case 2: w.frmGraph.show(); break;
+        case 3:
+            if (platform::Form* g = w.frmGraph.form())
+                g->widget()->close();
+            break;
+        case 4: QTest::mouseClick(c.cmdRed[std::size_t(pick(8))]->widget(), Qt::LeftButton); break;
+        default: QCoreApplication::sendPostedEvents(); break;
+        }
+    }
+
     // Reads the goal and builds it, as a good player does.
     void playWell()
     {
@@ -278,6 +317,12 @@ private:
             return;
         }
         if (c.cmdSubmit.enabled()) {
+            // Every game ends some time: past its target score the player slips.
+            if (s.Score >= m_target && s.BlueSum == 0) {
+                c.cmdBlue[std::size_t(pick(8))]->click();
+                c.cmdSubmit.click();
+                return;
+            }
             const int need = s.Goal ^ litSum(c.cmdBlue, c.imgBlue1.picture());
             for (int k = 0; k < 8; ++k) {
                 if (!(need & (128 >> k)))
@@ -294,6 +339,7 @@ private:
         } else if (c.cmdPlayAgain.enabled()) {
             c.cmdPlayAgain.click();
             ++m_figures.games;
+            newTarget();
         } else {
             c.timer1.raiseTick();
         }
@@ -349,8 +395,12 @@ private:
         for (int level = 0; level <= 5; ++level)
             if (s.Score >= level * 20)
                 m_figures.levelsSeen |= 1 << level;
-        if (c.txtValidationCode.text().contains(QLatin1Char('x')))
-            ++m_figures.codes;
+        const QString code = c.txtValidationCode.text();
+        if (code != m_lastCode) {
+            m_lastCode = code;
+            if (code.contains(QLatin1Char('x')))
+                ++m_figures.codes;
+        }
     }
 
     void report() const
@@ -361,7 +411,7 @@ private:
         for (int b = m_figures.levelsSeen; b; b >>= 1)
             levels += b & 1;
         std::printf("storm: seed %u: %ld events, %ld runs of the program, %ld games, best score %d, "
-                    "%d of 6 levels, validation codes seen in %d checks\n",
+                    "%d of 6 levels, %d validation codes\n",
                     m_seed, m_figures.events, m_figures.worlds, m_figures.games, m_figures.bestScore,
                     levels, m_figures.codes);
     }
@@ -376,6 +426,8 @@ private:
     int m_depth = 0;
     bool m_expert = false;
     bool m_failed = false;
+    QString m_lastCode;
+    int m_target = 0;
 };
 
 } // namespace
