@@ -1,10 +1,14 @@
 # Quillorn: one entry point for building, playing and testing.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+EVENTS     ?= 1000000
+SEED       ?= 1
+SECONDS    ?= 600
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all setup configure build run test test-sanitize sanitize clean
+.PHONY: all setup configure build run test test-sanitize sanitize storm fuzz clean
 
 all: build
 
@@ -39,5 +43,21 @@ test-sanitize sanitize: setup $(ASAN_BUILD)/CMakeCache.txt
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Any number of storm events: make storm EVENTS=5000000 SEED=7
+storm: build
+	QT_QPA_PLATFORM=offscreen ./$(BUILD)/tests/storm --seed $(SEED) --events $(EVENTS)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	./scripts/setup.sh clang libclang-rt-14-dev
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	    -DQUILLORN_FUZZ=ON -DBUILD_TESTING=OFF
+
+# The code reader under libFuzzer for SECONDS seconds: make fuzz SECONDS=600
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) --target fuzz_decode -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus
+	UBSAN_OPTIONS=halt_on_error=1 ./$(FUZZ_BUILD)/fuzz_decode -max_total_time=$(SECONDS) \
+	    -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus tests/fuzz/seeds
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

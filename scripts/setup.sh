@@ -6,6 +6,9 @@ set -eu
 PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 fonts-liberation xvfb xauth x11-utils xdotool openbox imagemagick"
 
+# Extra packages for one target only (the fuzzer's clang, say) come as arguments.
+PACKAGES="$PACKAGES $*"
+
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "setup: not a Debian-like system; install CMake, Ninja, a C++20 compiler and Qt 6 (Widgets, Test) yourself." >&2
     exit 0

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 #include <memory>
 #include <random>
 
@@ -223,6 +225,8 @@ private Q_SLOTS:
         QTest::newRow("57 and 43 floor to 56") << 57 << 43 << "56%" << 43;
         QTest::newRow("150 and 50") << 150 << 50 << "75%" << 50;
         QTest::newRow("most mouse toggles") << 1 << 32767 << "0%" << 32767;
+        QTest::newRow("both counts at their limits")
+            << std::numeric_limits<int>::max() << 32767 << "99%" << 32767;
     }
     void keyboardShare()
     {

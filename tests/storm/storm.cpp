@@ -223,6 +223,20 @@ private:
         QApplication::sendEvent(target, &release);
     }
 
+    // A click on any widget of any of the three windows, shown or not, enabled or not.
+    void clickAnything()
+    {
+        auto& w = *m_world;
+        QWidget* windows[] = {w.frmMain.form().widget(), w.frmSplash.form().widget(),
+                              w.frmGraph.form() ? w.frmGraph.form()->widget() : nullptr};
+        QWidget* window = windows[pick(3)];
+        if (!window)
+            return;
+        const QList<QWidget*> children = window->findChildren<QWidget*>();
+        QWidget* target = children.isEmpty() ? window : children[pick(int(children.size()))];
+        QTest::mouseClick(target, chance(0.9) ? Qt::LeftButton : Qt::RightButton);
+    }
+
     QWidget* keyTarget()
     {
         QWidget* window = QApplication::activeWindow();
@@ -258,8 +272,10 @@ private:
         auto& w = *m_world;
         auto& c = w.frmMain.controls();
         const int r = pick(100);
-        if (r < 30) {
+        if (r < 22) {
             QTest::mouseClick(someButton()->widget(), Qt::LeftButton);
+        } else if (r < 30) {
+            clickAnything();
         } else if (r < 55) {
             typeKey();
         } else if (r < 75) {
