@@ -8,7 +8,7 @@ SECONDS    ?= 600
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all setup configure build run test test-sanitize sanitize storm fuzz clean
+.PHONY: all setup configure build run test test-sanitize sanitize storm fuzz package bench clean
 
 all: build
 
@@ -32,6 +32,16 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Speed, memory, timer accuracy and idle CPU against bare Qt, as one table
+# (about four minutes; needs no display: it starts its own Xvfb).
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quillorn bench_programs
+	./bench/run_bench.sh $(BUILD)
+
+# The Debian package of the game, the keeper and their desktop files, in $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
 
 $(ASAN_BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUILLORN_SANITIZE=ON

@@ -112,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->text(), caption);
         const auto px = [](int t) { return platform::twipsToPixels(t); };
-        QCOMPARE(label->geometry(),
+        // The place; a transparent label's widget reaches a little past it for its ink.
+        QCOMPARE(label->geometry().marginsRemoved(label->contentsMargins()),
                  QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
         QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), align);
     }
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("S e c o n d s"));
         QVERIFY(label->wordWrap());
-        QCOMPARE(label->width(), platform::twipsToPixels(135));
+        QCOMPARE(label->contentsRect().width(), platform::twipsToPixels(135));
         // Seven letters, seven lines: no two fit side by side.
         const int lines =
             label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();

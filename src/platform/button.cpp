@@ -1,5 +1,6 @@
 #include "platform/button.h"
 
+#include "platform/device_pixels.h"
 #include "platform/form.h"
 #include "platform/key_code.h"
 
@@ -62,29 +63,39 @@ protected:
             return;
         }
         QPainter p(this);
-        const QRect r = rect();
-        p.fillRect(r, *face);
         const bool down = isDown();
-        // A raised bevel, sunk while pressed.
-        const QColor light = face->lighter(160);
-        const QColor dark = face->darker(250);
-        p.setPen(down ? dark : light);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(down ? light : dark);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
+        // Face, bevel and focus frame lie on whole device pixels: one logical pixel
+        // wide at every ratio, and the bevel on the very edge of the button.
+        {
+            const DevicePixels grid(p);
+            const QRect r = grid.rect(QRectF(rect()));
+            const int t = grid.line();
+            p.fillRect(r, *face);
+            // A raised bevel, sunk while pressed.
+            const QColor light = face->lighter(160);
+            const QColor dark = face->darker(250);
+            const QColor& lit = down ? dark : light;
+            const QColor& shaded = down ? light : dark;
+            p.fillRect(QRect(r.left(), r.top(), r.width(), t), lit);
+            p.fillRect(QRect(r.left(), r.top(), t, r.height()), lit);
+            p.fillRect(QRect(r.left(), r.bottom() + 1 - t, r.width(), t), shaded);
+            p.fillRect(QRect(r.right() + 1 - t, r.top(), t, r.height()), shaded);
+        }
         const Picture& picture = m_owner.m_picture;
         if (!picture.isNull()) {
             const QSize s = picture.size();
             const int shift = down ? 1 : 0;
-            picture.paint(p, (r.width() - s.width()) / 2 + shift, (r.height() - s.height()) / 2 + shift);
+            picture.paint(p, (width() - s.width()) / 2 + shift,
+                          (height() - s.height()) / 2 + shift);
         }
         if (hasFocus()) {
-            QPen pen(QColor(255, 255, 160));
-            pen.setStyle(Qt::DotLine);
-            p.setPen(pen);
-            p.drawRect(r.adjusted(2, 2, -3, -3));
+            const DevicePixels grid(p);
+            const int t = grid.line();
+            const QRect frame = grid.rect(QRectF(rect())).adjusted(2 * t, 2 * t, -2 * t, -2 * t);
+            // The pen runs down the middle of a band t pixels wide.
+            p.setPen(QPen(QColor(255, 255, 160), t, Qt::DotLine, Qt::FlatCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(frame).adjusted(t / 2.0, t / 2.0, -t / 2.0, -t / 2.0));
         }
     }
 
@@ -138,6 +149,7 @@ void Button::setPicture(const Picture& picture)
 {
     m_picture = picture;
     button()->update();
+    renamed();
 }
 
 void Button::onClick(std::function<void()> handler) { m_click = std::move(handler); }

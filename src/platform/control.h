@@ -2,6 +2,10 @@
 
 #include "platform/look.h"
 
+#include <QMargins>
+#include <QString>
+
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -33,13 +37,25 @@ public:
     // Puts the control above its siblings.
     void raise();
 
+    // What a screen reader calls a control that shows no text: what it is and its
+    // state. The namer runs again whenever the control's picture or place changes.
+    void setAccessibleName(const QString& name);
+    void nameBy(std::function<QString()> namer);
+    QString accessibleName() const;
+
 protected:
     Control(Form& form, QWidget* widget);
+    // Runs the namer after a change of what the control shows.
+    void renamed();
+    // The widget reaches this far beyond the control's place, which stays as set.
+    void setOverhang(const QMargins& overhang);
 
     QWidget* m_widget;
     int m_unitTwips;
     std::optional<int> m_left;
     std::optional<int> m_top;
+    std::function<QString()> m_namer;
+    QMargins m_overhang;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/button.h"
+#include "platform/device_pixels.h"
 #include "platform/key_code.h"
 #include "platform/twips.h"
 
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -55,16 +57,25 @@ protected:
         if (lines.empty())
             return;
         QPainter painter(this);
+        const DevicePixels grid(painter);
+        // One logical pixel wide on whole device pixels, so every line is as thick
+        // as every other wherever it falls between the pixels of the screen.
+        const int t = grid.line();
         const qreal scale = double(m_form.unitTwips()) / kTwipsPerPixel;
-        painter.scale(scale, scale);
-        QPen pen(palette().color(QPalette::WindowText));
-        pen.setWidthF(1.0 / scale);
-        painter.setPen(pen);
+        const QColor ink = palette().color(QPalette::WindowText);
+        painter.setPen(QPen(ink, t, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         for (const QLineF& l : lines) {
-            if (l.p1() == l.p2())
-                painter.drawPoint(l.p1());
-            else
-                painter.drawLine(l);
+            const QPoint a = grid.point(l.p1() * scale);
+            const QPoint b = grid.point(l.p2() * scale);
+            if (a.x() == b.x() || a.y() == b.y()) {
+                // Level and upright lines, and points, fill their pixels exactly.
+                const QPoint from(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+                const QPoint to(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
+                painter.fillRect(QRect(from, to + QPoint(t - 1, t - 1)), ink);
+            } else {
+                const QPointF middle(t / 2.0, t / 2.0);
+                painter.drawLine(QPointF(a) + middle, QPointF(b) + middle);
+            }
         }
     }
 

@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QWidget>
 
@@ -8,6 +10,9 @@ namespace platform {
 namespace {
 
 class ImageWidget final : public QWidget {
+    // Its own class name lets the accessibility factory below recognise it.
+    Q_OBJECT
+
 public:
     explicit ImageWidget(const Picture& picture) : m_picture(picture) {}
 
@@ -24,10 +29,35 @@ private:
     const Picture& m_picture;
 };
 
+// A screen reader hears an image as a graphic. One without a name is decoration
+// (a background tile, a picture kept out of view) and is passed over.
+class ImageAccessible final : public QAccessibleWidget {
+public:
+    explicit ImageAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (widget()->accessibleName().isEmpty())
+            state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* imageAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ImageWidget::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new ImageAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 Image::Image(Form& form) : Control(form, new ImageWidget(m_picture))
 {
+    static const bool accessible = (QAccessible::installFactory(imageAccessible), true);
+    (void)accessible;
     m_widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
@@ -37,6 +67,9 @@ void Image::setPicture(const Picture& picture)
         return;
     m_picture = picture;
     m_widget->update();
+    renamed();
 }
 
 } // namespace platform
+
+#include "image.moc"

@@ -1,14 +1,42 @@
 #include "platform/label.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace platform {
 
 namespace {
+
+// How far a transparent label's glyphs may spill past its place, in pixels.
+// Texts laid out to the pixel at one device pixel ratio are a shade wider at
+// another, where glyphs drawn without hinting would lose their outer edge.
+constexpr int kOverhang = 2;
+
+class LabelWidget final : public QLabel {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // As QLabel paints plain text, laid out in the place (the contents
+        // rectangle), but not clipped to it.
+        QPainter painter(this);
+        drawFrame(&painter);
+        QStyleOption option;
+        option.initFrom(this);
+        int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextDontClip;
+        if (wordWrap())
+            flags |= Qt::TextWordWrap;
+        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
+                              foregroundRole());
+    }
+};
+
 QLabel* asLabel(QWidget* w) { return static_cast<QLabel*>(w); }
+
 } // namespace
 
-Label::Label(Form& form, const QString& caption) : Control(form, new QLabel)
+Label::Label(Form& form, const QString& caption) : Control(form, new LabelWidget)
 {
     QLabel* label = asLabel(m_widget);
     label->setTextFormat(Qt::PlainText);
@@ -40,6 +68,10 @@ void Label::applyLook(const Look& look)
                          QColor(look.background->r, look.background->g, look.background->b));
     label->setPalette(palette);
     label->setAutoFillBackground(look.opaque);
+    // An opaque label fills exactly its place; only ink may spill past it.
+    const QMargins overhang = look.opaque ? QMargins() : QMargins(kOverhang, 0, kOverhang, 0);
+    setOverhang(overhang);
+    label->setContentsMargins(overhang);
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (look.align == Align::Center)
         horizontal = Qt::AlignHCenter;

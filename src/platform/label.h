@@ -14,6 +14,11 @@ public:
     QString caption() const;
     void setCaption(const QString& caption);
     void applyLook(const Look& look) override;
+
+    // A label's text is its name; a name set on it would hide the text from screen
+    // readers. Its tool tip describes it.
+    void setAccessibleName(const QString&) = delete;
+    void nameBy(std::function<QString()>) = delete;
 };
 
 } // namespace platform

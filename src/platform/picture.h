@@ -23,13 +23,21 @@ public:
     Picture() = default;
     // Pixel art: scaled to the screen without smoothing, so it stays crisp.
     static Picture fromImage(const QImage& image);
-    // Drawn afresh for each device pixel ratio it is shown at.
-    static Picture drawn(QSize size, Painter painter);
+    // A rendering made beforehand for a device pixel ratio, or a null image when
+    // there is none; one of the wrong size is ignored.
+    using Prerendered = std::function<QImage(qreal devicePixelRatio)>;
+
+    // Drawn afresh for each device pixel ratio it is shown at, unless prerendered
+    // offers that ratio's rendering.
+    static Picture drawn(QSize size, Painter painter, Prerendered prerendered = {});
 
     bool isNull() const { return !m_data; }
     QSize size() const;
     // The picture rendered for the given device pixel ratio; rendered once per ratio.
     QPixmap pixmap(qreal devicePixelRatio) const;
+    // A drawn picture painted now for that ratio, in premultiplied ARGB32 (what
+    // pixmap() shows when nothing was prerendered); null for pixel art.
+    QImage render(qreal devicePixelRatio) const;
     // Paints the picture with its top-left corner at (x, y) logical pixels.
     void paint(QPainter& painter, int x, int y) const;
 

@@ -3,6 +3,7 @@
 #include "game/config.h"
 #include "ui/pictures.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace ui {
@@ -30,6 +31,22 @@ constexpr int kBitHeight = 585;
 
 const Look kBitLook{.points = 20.25, .bold = true};
 
+// The strip of bit values: a column every 32 pixels, the first centred 9.5 in.
+constexpr int kValuePitch = 32;
+constexpr double kFirstValueCentre = 9.5;
+constexpr int kBallRadius = 13;
+
+QString bitName(const QString& whose, int value, const platform::Picture& face,
+                const platform::Image& unlit, const platform::Image& lit)
+{
+    QString state = QStringLiteral("blank");
+    if (face == lit.picture())
+        state = QStringLiteral("1");
+    else if (face == unlit.picture())
+        state = QStringLiteral("0");
+    return QStringLiteral("%1 %2, %3").arg(whose).arg(value).arg(state);
+}
+
 struct LabelRow {
     std::unique_ptr<platform::Label> FrmMain::*member;
     Place place;
@@ -42,6 +59,8 @@ struct ImageRow {
     Place place;
     platform::Picture (*picture)();
     const char* toolTip;
+    // What a screen reader calls it; the unnamed ones are decoration.
+    const char* name;
 };
 
 struct ButtonRow {
@@ -120,17 +139,20 @@ void FrmMain::build()
     }
 
     const ImageRow images[] = {
-        {&FrmMain::m_image8, {4080, 120, 840, 570}, pictures::redPanel, nullptr},
-        {&FrmMain::m_image7, {4080, 1200, 840, 570}, pictures::bluePanel, nullptr},
-        {&FrmMain::m_imgRedBall, {180, 765, 390, 390}, pictures::redBall, nullptr},
-        {&FrmMain::m_imgBitValues, {225, 870, 3540, 150}, pictures::bitValues, "Values for each bit"},
+        {&FrmMain::m_image8, {4080, 120, 840, 570}, pictures::redPanel, nullptr,
+         "Panel of the computer's sum"},
+        {&FrmMain::m_image7, {4080, 1200, 840, 570}, pictures::bluePanel, nullptr,
+         "Panel of your sum"},
+        {&FrmMain::m_imgRedBall, {180, 765, 390, 390}, pictures::redBall, nullptr, nullptr},
+        {&FrmMain::m_imgBitValues, {225, 870, 3540, 150}, pictures::bitValues,
+         "Values for each bit", "Bit values: 128, 64, 32, 16, 8, 4, 2, 1"},
         // Picture holders, out of view to the right of the window.
-        {&FrmMain::m_imgRed0, {6240, 240, 405, 480}, pictures::redBit0, nullptr},
-        {&FrmMain::m_imgRed1, {6720, 240, 405, 480}, pictures::redBit1, nullptr},
-        {&FrmMain::m_imgBlue0, {7230, 240, 405, 480}, pictures::blueBit0, nullptr},
-        {&FrmMain::m_imgBlue1, {7710, 255, 405, 480}, pictures::blueBit1, nullptr},
-        {&FrmMain::m_imgRedB, {6240, 840, 405, 480}, pictures::redPlain, nullptr},
-        {&FrmMain::m_imgBlueB, {7230, 855, 405, 480}, pictures::bluePlain, nullptr},
+        {&FrmMain::m_imgRed0, {6240, 240, 405, 480}, pictures::redBit0, nullptr, nullptr},
+        {&FrmMain::m_imgRed1, {6720, 240, 405, 480}, pictures::redBit1, nullptr, nullptr},
+        {&FrmMain::m_imgBlue0, {7230, 240, 405, 480}, pictures::blueBit0, nullptr, nullptr},
+        {&FrmMain::m_imgBlue1, {7710, 255, 405, 480}, pictures::blueBit1, nullptr, nullptr},
+        {&FrmMain::m_imgRedB, {6240, 840, 405, 480}, pictures::redPlain, nullptr, nullptr},
+        {&FrmMain::m_imgBlueB, {7230, 855, 405, 480}, pictures::bluePlain, nullptr, nullptr},
     };
     for (const ImageRow& row : images) {
         auto& image = this->*row.member;
@@ -139,7 +161,15 @@ void FrmMain::build()
         image->setPicture(row.picture());
         if (row.toolTip)
             image->applyLook(Look{.toolTip = QString::fromUtf8(row.toolTip)});
+        if (row.name)
+            image->setAccessibleName(QString::fromUtf8(row.name));
     }
+    // The ball stands over the column of the bit the computer decides next.
+    m_imgRedBall->nameBy([ball = m_imgRedBall.get(), strip = m_imgBitValues.get()] {
+        const int column = qBound(0, qRound((ball->left() + kBallRadius - strip->left() -
+                                             kFirstValueCentre) / double(kValuePitch)), 7);
+        return QStringLiteral("Computer's ball, at bit %1").arg(128 >> column);
+    });
 
     const Look sum{.foreground = kYellow, .points = 14.25, .bold = true, .align = Align::Center,
                    .opaque = true};
@@ -207,6 +237,15 @@ void FrmMain::build()
         m_cmdBlue[k]->setTabStop(false);
         m_cmdBlue[k]->setPicture(m_imgBlueB->picture());
         m_cmdBlue[k]->widget()->setObjectName(QStringLiteral("cmdBlue%1").arg(128 >> k));
+        // A face shows no text: the screen reader hears the bit and what its face shows.
+        m_cmdRed[k]->nameBy([b = m_cmdRed[k].get(), k, this] {
+            return bitName(QStringLiteral("Computer bit"), 128 >> k, b->picture(), *m_imgRed0,
+                           *m_imgRed1);
+        });
+        m_cmdBlue[k]->nameBy([b = m_cmdBlue[k].get(), k, this] {
+            return bitName(QStringLiteral("Your bit"), 128 >> k, b->picture(), *m_imgBlue0,
+                           *m_imgBlue1);
+        });
     }
 
     const Look button{};
@@ -242,6 +281,9 @@ void FrmMain::build()
     m_txtEmail->applyLook(Look{.foreground = kRed, .background = kBlack, .align = Align::Center});
     for (auto* t : {m_txtValidationCode.get(), m_txtWWW.get(), m_txtEmail.get()})
         t->setEnabled(false);
+    m_txtValidationCode->setAccessibleName(QStringLiteral("Validation code"));
+    m_txtWWW->setAccessibleName(QStringLiteral("Scoreboard address"));
+    m_txtEmail->setAccessibleName(QStringLiteral("Address to send the validation code to"));
     m_txtValidationCode->widget()->setObjectName(QStringLiteral("txtValidationCode"));
     m_txtWWW->widget()->setObjectName(QStringLiteral("txtWWW"));
     m_txtEmail->widget()->setObjectName(QStringLiteral("txtEmail"));
@@ -304,6 +346,19 @@ void FrmMain::show()
     m_form.show();
     if (first)
         m_cmdStart->setFocus();
+}
+
+void FrmMain::prepare()
+{
+    QWidget* window = m_form.widget();
+    if (!m_loaded || window->isVisible())
+        return;
+    // The native window too: made now, Begin only has to map it.
+    window->winId();
+    const qreal ratio = window->devicePixelRatioF();
+    QPixmap scratch(window->size() * ratio);
+    scratch.setDevicePixelRatio(ratio);
+    window->render(&scratch);
 }
 
 platform::Image& FrmMain::imgBack(int index)

@@ -29,6 +29,10 @@ public:
     void load();
     bool loaded() const { return m_loaded; }
     void show();
+    // Makes the loaded, hidden window's native window and paints it once into a
+    // scratch picture, so its pictures are rendered and its fonts loaded before
+    // it is first shown.
+    void prepare();
 
     platform::Form& form() { return m_form; }
     game::MainControls& controls() { return *m_controls; }

@@ -3,6 +3,8 @@
 #include "ui/frm_main.h"
 #include "ui/pictures.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -22,6 +24,32 @@ QString promptFor(int entry)
 {
     return QStringLiteral("Enter desired key for: %1").arg(1 << (8 - entry));
 }
+
+// Runs an action once, when the watched window's first paint has been handled.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> action)
+        : QObject(window), m_action(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_action();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 } // namespace
 
@@ -53,6 +81,7 @@ void FrmSplash::build()
     m_image1 = std::make_unique<platform::Image>(m_form);
     m_image1->setPlace(120, 120, 5850, 1905);
     m_image1->setPicture(pictures::title());
+    m_image1->setAccessibleName(QStringLiteral("Quillorn"));
 
     m_lblPressR = std::make_unique<platform::Label>(
         m_form, QStringLiteral("Press R to remap keys or click Begin to start the game."));
@@ -96,6 +125,9 @@ void FrmSplash::show()
     if (!m_shownOnce) {
         m_shownOnce = true;
         m_form.centre();
+        // While the player reads the title, the main window gets ready, so that
+        // Begin only has to show it.
+        new AfterFirstPaint(m_form.widget(), [this] { m_frmMain.prepare(); });
     }
     m_form.show();
     m_cmdBegin->setFocus();

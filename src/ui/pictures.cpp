@@ -1,5 +1,9 @@
 #include "ui/pictures.h"
 
+#include "ui/prerendered.h"
+
+#include "platform/device_pixels.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -12,15 +16,33 @@
 
 #include <cmath>
 
+// The pixel art, compiled in: an XPM file is C source, and reading it from a
+// resource would wake the image-format plug-ins, a few milliseconds at start-up.
+namespace ui::xpm
+{
+#include "ui/art/blue0.xpm"
+#include "ui/art/blue1.xpm"
+#include "ui/art/blueplain.xpm"
+#include "ui/art/icon.xpm"
+#include "ui/art/red0.xpm"
+#include "ui/art/red1.xpm"
+#include "ui/art/redplain.xpm"
+} // namespace ui::xpm
+
 namespace ui::pictures
 {
 
 namespace
 {
 
-platform::Picture art(const char* file)
+platform::Picture art(const char* const* xpm) { return platform::Picture::fromImage(QImage(xpm)); }
+
+// Drawn only at ratios the build did not render it for.
+platform::Picture prerenderedOr(QSize size, const char* name, platform::Picture::Painter painter)
 {
-    return platform::Picture::fromImage(QImage(QStringLiteral(":/art/") + QLatin1String(file)));
+    return platform::Picture::drawn(size, std::move(painter), [name](qreal ratio) {
+        return prerendered::load(QLatin1String(name), ratio);
+    });
 }
 
 qreal ratioOf(const QPainter& p)
@@ -136,23 +158,29 @@ struct BevelRing {
 void paintPanel(QPainter& p, const QColor& face, const BevelRing* rings, int ringCount,
                 const QColor& edge)
 {
-    const qreal w = 56, h = 38;
+    // In device pixels, each ring from one whole pixel to the next: at 1.5 a ring of
+    // one logical pixel would blend into its neighbours.
+    const platform::DevicePixels grid(p);
+    const QRect all = grid.rect(QRectF(0, 0, 56, 38));
+    const int w = all.width(), h = all.height();
+    const auto edgeAt = [&grid](int logical) { return grid.point(QPointF(logical, 0)).x(); };
     p.setPen(Qt::NoPen);
-    p.fillRect(QRectF(0, 0, w, h), face);
+    p.fillRect(all, face);
     for (int i = 0; i < ringCount; ++i) {
-        const qreal a = i + 1, b = i + 2; // inside the hairline
-        const QPointF lit[] = {{a, a}, {w - a, a}, {w - b, b}, {b, b}, {b, h - b}, {a, h - a}};
-        const QPointF shaded[] = {{w - a, a}, {w - a, h - a}, {a, h - a},
-                                  {b, h - b}, {w - b, h - b}, {w - b, b}};
+        const int a = edgeAt(i + 1), b = edgeAt(i + 2); // inside the hairline
+        const QPoint lit[] = {{a, a}, {w - a, a}, {w - b, b}, {b, b}, {b, h - b}, {a, h - a}};
+        const QPoint shaded[] = {{w - a, a}, {w - a, h - a}, {a, h - a},
+                                 {b, h - b}, {w - b, h - b}, {w - b, b}};
         p.setBrush(rings[i].lit);
         p.drawPolygon(lit, 6);
         p.setBrush(rings[i].shaded);
         p.drawPolygon(shaded, 6);
     }
     // A dark hairline keeps the frame distinct from the swirls around it.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(edge, 1));
-    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    const int e = edgeAt(1);
+    for (const QRect& side : {QRect(0, 0, w, e), QRect(0, h - e, w, e), QRect(0, 0, e, h),
+                              QRect(w - e, 0, e, h)})
+        p.fillRect(side, edge);
 }
 
 // ---- background ---------------------------------------------------------------
@@ -290,43 +318,43 @@ void paintTitle(QPainter& p)
 
 platform::Picture redBit0()
 {
-    static const platform::Picture picture = art("red0.xpm");
+    static const platform::Picture picture = art(xpm::red0);
     return picture;
 }
 
 platform::Picture redBit1()
 {
-    static const platform::Picture picture = art("red1.xpm");
+    static const platform::Picture picture = art(xpm::red1);
     return picture;
 }
 
 platform::Picture blueBit0()
 {
-    static const platform::Picture picture = art("blue0.xpm");
+    static const platform::Picture picture = art(xpm::blue0);
     return picture;
 }
 
 platform::Picture blueBit1()
 {
-    static const platform::Picture picture = art("blue1.xpm");
+    static const platform::Picture picture = art(xpm::blue1);
     return picture;
 }
 
 platform::Picture redPlain()
 {
-    static const platform::Picture picture = art("redplain.xpm");
+    static const platform::Picture picture = art(xpm::redplain);
     return picture;
 }
 
 platform::Picture bluePlain()
 {
-    static const platform::Picture picture = art("blueplain.xpm");
+    static const platform::Picture picture = art(xpm::blueplain);
     return picture;
 }
 
 platform::Picture icon()
 {
-    static const platform::Picture picture = art("icon.xpm");
+    static const platform::Picture picture = art(xpm::icon);
     return picture;
 }
 
@@ -372,13 +400,14 @@ platform::Picture bluePanel()
 platform::Picture background()
 {
     static const platform::Picture picture =
-        platform::Picture::drawn(QSize(200, 200), paintBackground);
+        prerenderedOr(QSize(200, 200), prerendered::kBackground, paintBackground);
     return picture;
 }
 
 platform::Picture title()
 {
-    static const platform::Picture picture = platform::Picture::drawn(QSize(390, 127), paintTitle);
+    static const platform::Picture picture =
+        prerenderedOr(QSize(390, 127), prerendered::kTitle, paintTitle);
     return picture;
 }
 

@@ -173,17 +173,58 @@ e2e_openbox_config()
 EOF
 }
 
-# start_game LOG PROGRAM [ARGS...]: runs the game on our display; sets GAME_PID.
+# start_game [--scale FACTOR] [--accessible] LOG PROGRAM [ARGS...]: runs the
+# game on our display; sets GAME_PID. --scale sets QT_SCALE_FACTOR, as on a
+# high-density screen; --accessible shows its controls on the accessibility bus
+# (start_accessibility_bus first). Without them, neither leaks in from outside.
 start_game()
 {
+    local scale=() accessible=0
+    while :; do
+        case $1 in
+        --scale) scale=("QT_SCALE_FACTOR=$2"); shift 2 ;;
+        --accessible)
+            [ -n "${E2E_A11Y_BUS:-}" ] || fail "start_game --accessible needs start_accessibility_bus"
+            accessible=1
+            shift
+            ;;
+        *) break ;;
+        esac
+    done
     local log=$1
     shift
     env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
         -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0 \
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=$accessible "${scale[@]}" \
         "$@" >"$log" 2>&1 &
     GAME_PID=$!
     e2e_track "$GAME_PID"
+}
+
+E2E_A11Y_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+
+e2e_a11y_bus_up() { xprop -root AT_SPI_BUS 2>/dev/null | grep -q 'unix:'; }
+
+# start_accessibility_bus: a session bus of our own and the accessibility bus
+# beside it, as a desktop with a screen reader has them; exports
+# DBUS_SESSION_BUS_ADDRESS. Call it after start_x_session and before the game.
+# The registry daemon that the accessibility bus starts ends with that bus.
+start_accessibility_bus()
+{
+    command -v dbus-daemon >/dev/null 2>&1 || fail "dbus-daemon is not installed (run scripts/setup.sh)"
+    [ -x "$E2E_A11Y_LAUNCHER" ] || fail "$E2E_A11Y_LAUNCHER is missing (run scripts/setup.sh)"
+    local address=$E2E_TMP/session-bus.address
+    : >"$address"
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/session-bus" \
+        --print-address=3 3>"$address" >"$E2E_TMP/dbus.log" 2>&1 &
+    e2e_track $!
+    poll_until "$E2E_TIMEOUT" "the session bus to start" test -s "$address"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+    export DBUS_SESSION_BUS_ADDRESS
+    "$E2E_A11Y_LAUNCHER" --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+    e2e_track $!
+    poll_until "$E2E_TIMEOUT" "the accessibility bus to start" e2e_a11y_bus_up
+    E2E_A11Y_BUS=$DBUS_SESSION_BUS_ADDRESS
 }
 
 e2e_exited() { ! kill -0 "$1" 2>/dev/null; }

@@ -102,7 +102,8 @@ void save(const QImage& image, const QString& path)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/art");
+    const QString out =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("art"));
     QDir().mkpath(out);
 
     for (int ratio : {1, 2}) {

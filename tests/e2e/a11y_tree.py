@@ -1,0 +1,71 @@
+"""Prints what a screen reader finds of one running program, read over the
+accessibility bus: one line per object, tab-separated, in the tree's order:
+
+    window  role  name  description  text  showing
+
+where window is the caption of the top-level window the object is in, text is
+the object's text (text boxes only; line breaks as \\n) and showing is 1 when
+the object is on screen. Exits 3 when the program is not on the bus (yet).
+
+    a11y_tree.py PID
+"""
+
+import sys
+
+import pyatspi
+
+
+def flat(value):
+    return (value or "").replace("\\", "\\\\").replace("\t", " ").replace("\n", "\\n")
+
+
+def text_of(accessible):
+    try:
+        text = accessible.queryText()
+    except NotImplementedError:
+        return ""
+    return text.getText(0, -1)
+
+
+def walk(accessible, window, lines):
+    role = accessible.getRoleName()
+    showing = accessible.getState().contains(pyatspi.STATE_SHOWING)
+    lines.append(
+        "\t".join(
+            (
+                flat(window),
+                role,
+                flat(accessible.name),
+                flat(accessible.description),
+                flat(text_of(accessible)) if role == "text" else "",
+                "1" if showing else "0",
+            )
+        )
+    )
+    for child in accessible:
+        if child is not None:
+            walk(child, window, lines)
+
+
+def main():
+    pid = int(sys.argv[1])
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None:
+            continue
+        try:
+            if app.get_process_id() != pid:
+                continue
+        except Exception:  # an application that left the bus meanwhile
+            continue
+        lines = []
+        for window in app:  # the top-level windows
+            if window is not None:
+                walk(window, window.name, lines)
+        print("\n".join(lines))
+        return 0
+    return 3
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The game as a screen reader finds it over the accessibility bus, in a private
+# X session: the title picture and Begin, then during a round the goal, both
+# sums and the bits by name, and at the end of the game the validation code box.
+#   e2e_screen_reader.sh BUILD_DIR
+# Exits 0 when every check passes, 1 on the first failure, 77 when the X tools
+# are missing. Leaves BUILD_DIR/e2e-screen-reader.txt, the last tree read, and
+# BUILD_DIR/e2e-screen-reader.log (the game's output).
+set -u
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+BUILD_DIR=$(cd "$1" 2>/dev/null && pwd) || { echo "FAIL: no build directory $1" >&2; exit 1; }
+GAME=$BUILD_DIR/quillorn
+LOG=$BUILD_DIR/e2e-screen-reader.log
+TREE=$BUILD_DIR/e2e-screen-reader.txt
+HERE=$(cd "$(dirname "$0")" && pwd)
+# Debian's own interpreter, which the accessibility bindings are installed for.
+PYTHON=/usr/bin/python3
+
+. "$HERE/x_session.sh"
+
+CAPTION_TITLE="Quillorn"
+CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_ROUND1="Score: 0, Now playing round: 1"
+CAPTION_LOST="Score: 0"
+BEGIN_X=$((168 + 65 / 2)) BEGIN_Y=$((184 + 25 / 2))
+START_X=$((9 + 65 / 2)) START_Y=$((128 + 25 / 2))
+# The blue bit worth 128 >> k is 33 x 39 pixels at (8 + 32 k, 80).
+BLUE_Y=$((80 + 39 / 2))
+blue_x() { echo $((8 + 32 * $1 + 33 / 2)); }
+
+GOAL_TIP="The Goal"
+RED_SUM_TIP="The sum of the computer's clicks"
+BLUE_SUM_TIP="The sum of your clicks"
+TOO_LOW="Sorry, you'll need at least a 90 to get on the scoreboard."
+
+# Reads the game's accessibility tree into TREE (see a11y_tree.py for its lines).
+read_tree()
+{
+    timeout 10 "$PYTHON" "$HERE/a11y_tree.py" "$GAME_PID" >"$TREE.new" 2>"$TREE.err" || return 1
+    mv "$TREE.new" "$TREE"
+}
+
+# field ROLE COLUMN VALUE WANTED: column WANTED of the first object on screen of
+# that role whose column COLUMN is VALUE (2 role, 3 name, 4 description, 5 text).
+field()
+{
+    awk -F'\t' -v role="$1" -v col="$2" -v value="$3" -v want="$4" \
+        '$6 == 1 && $2 == role && $col == value { print $want; found = 1; exit }
+         END { exit !found }' "$TREE"
+}
+
+# described TIP: the name of the label on screen that the tool tip TIP describes.
+described() { field label 4 "$1" 3; }
+
+# The names of the push buttons on screen that start with PREFIX, one a line.
+buttons() { awk -F'\t' -v p="$1" '$6 == 1 && $2 == "push button" && index($3, p) == 1 { print $3 }' "$TREE"; }
+
+trim() { local v=$1; v=${v#"${v%%[! ]*}"}; printf '%s' "${v%"${v##*[! ]}"}"; }
+
+e2e_title_read()
+{
+    read_tree || { E2E_SEEN="no tree: $(head -c 200 "$TREE.err")"; return 1; }
+    field "push button" 3 Begin 3 >/dev/null && field image 3 Quillorn 3 >/dev/null
+}
+
+check_title()
+{
+    TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
+    poll_until "$E2E_TIMEOUT" "the title picture and Begin on the accessibility bus" e2e_title_read
+    [ "$(field image 3 Quillorn 1)" = "$CAPTION_TITLE" ] || fail "the title picture is not in the title window"
+    pass "title window: picture «Quillorn» and button «Begin» on the bus"
+    activate_window "$TITLE_WID"
+    click_client "$TITLE_WID" "$BEGIN_X" "$BEGIN_Y"
+    WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
+    activate_window "$WID"
+    click_client "$WID" "$START_X" "$START_Y"
+    wait_for_name "$WID" "$CAPTION_ROUND1"
+}
+
+# One reading, taken between two ticks, in which the red sum, the red bits'
+# names and the goal agree: the computer has lit the goal's top bits, one a tick.
+e2e_round_consistent()
+{
+    read_tree || { E2E_SEEN="no tree: $(head -c 200 "$TREE.err")"; return 1; }
+    local goal red names lit=0 k value state
+    goal=$(trim "$(described "$GOAL_TIP")") || return 1
+    red=$(trim "$(described "$RED_SUM_TIP")") || return 1
+    E2E_SEEN="goal «$goal», computer's sum «$red»"
+    [[ $goal =~ ^[0-9]+$ ]] && ((goal >= 1 && goal <= 255)) || return 1
+    [[ $red =~ ^[0-9]+$ ]] || return 1 # no tick yet
+    names=$(buttons "Computer bit ")
+    [ "$(printf '%s\n' "$names" | grep -c .)" -eq 8 ] || return 1
+    for ((k = 0; k < 8; k++)); do
+        value=$((128 >> k))
+        state=$(printf '%s\n' "$names" | awk -v v="Computer bit $value, " 'index($0, v) == 1 { print substr($0, length(v) + 1) }')
+        case $state in
+        1) lit=$((lit + value)) ;;
+        0) ;;
+        *) E2E_SEEN="«Computer bit $value» reads «$state»"; return 1 ;;
+        esac
+    done
+    E2E_SEEN="$E2E_SEEN, red bits lit for $lit"
+    ((lit == red)) || return 1
+    for ((k = 1; k <= 8; k++)); do
+        ((red == (goal & (255 << (8 - k)) & 255))) && GOAL=$goal && return 0
+    done
+    return 1
+}
+
+e2e_bit_lit()
+{
+    read_tree || return 1
+    local blue names
+    blue=$(trim "$(described "$BLUE_SUM_TIP")")
+    names=$(buttons "Your bit " | tr '\n' '|')
+    E2E_SEEN="your sum «$blue», bits: $names"
+    [ "$blue" = "$BIT" ] || return 1
+    local expected='' k
+    for ((k = 0; k < 8; k++)); do
+        if (((128 >> k) == BIT)); then expected+="Your bit $((128 >> k)), 1|"; else expected+="Your bit $((128 >> k)), 0|"; fi
+    done
+    [ "$names" = "$expected" ]
+}
+
+check_round()
+{
+    poll_until "$E2E_TIMEOUT" "the goal, the computer's sum and its bits to agree" e2e_round_consistent
+    pass "during the round: goal $GOAL, computer's sum and «Computer bit …» names agree"
+    # A wrong answer, whatever the goal: the bit worth 128 unless that is the goal.
+    BIT=128
+    ((GOAL == 128)) && BIT=64
+    local k=0
+    while (((128 >> k) != BIT)); do k=$((k + 1)); done
+    click_client "$WID" "$(blue_x "$k")" "$BLUE_Y"
+    poll_until "$E2E_TIMEOUT" "«Your bit $BIT, 1» and your sum $BIT" e2e_bit_lit
+    pass "a click lights «Your bit $BIT, 1», your sum reads $BIT"
+}
+
+e2e_code_read()
+{
+    read_tree || return 1
+    local text
+    text=$(field text 3 "Validation code" 5) || { E2E_SEEN="no box named «Validation code»"; return 1; }
+    E2E_SEEN="«$text»"
+    [[ $text == "$TOO_LOW"* ]]
+}
+
+check_game_over()
+{
+    press_key "$WID" space
+    wait_for_name "$WID" "$CAPTION_LOST"
+    poll_until "$E2E_TIMEOUT" "the validation code box to say why there is no code" e2e_code_read
+    pass "after a wrong sum the box «Validation code» reads «$TOO_LOW»"
+    close_window "$WID"
+    wait_game_exit 5
+    [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
+}
+
+main()
+{
+    e2e_require_tools
+    [ -x "$GAME" ] || fail "no game at $GAME (build it first)"
+    "$PYTHON" -c 'import pyatspi' 2>/dev/null ||
+        fail "$PYTHON cannot import pyatspi (run scripts/setup.sh)"
+    local t0=$SECONDS
+    start_x_session
+    start_accessibility_bus
+    start_game --accessible "$LOG" "$GAME"
+    check_title
+    check_round
+    check_game_over
+    printf 'e2e_screen_reader: all checks passed in %ss on %s\n' $((SECONDS - t0)) "$DISPLAY"
+}
+
+main

@@ -1,0 +1,204 @@
+// What a screen reader hears: the names of controls that show no text, kept
+// current as the game changes them, and labels that speak their own text.
+#include "main_fixture.h"
+#include "ui/frm_splash.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using testing::MainFixture;
+
+namespace {
+
+// The name as the accessibility layer hands it to a screen reader.
+QString spoken(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+} // namespace
+
+class TstScreenReader : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainFixture> f;
+
+    QString redName(int k) { return spoken(f->c().cmdRed[k]->widget()); }
+    QString blueName(int k) { return spoken(f->c().cmdBlue[k]->widget()); }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<MainFixture>(); }
+    void cleanup() { f.reset(); }
+
+    // Until the window loads, the faces are blank and say so.
+    void bitsAreBlankBeforeTheWindowLoads()
+    {
+        testing::ScriptedRuntime rt;
+        game::GameState state;
+        ui::FrmMain unloaded(state, rt);
+        for (int k = 0; k < 8; ++k) {
+            QCOMPARE(spoken(unloaded.controls().cmdRed[k]->widget()),
+                     QStringLiteral("Computer bit %1, blank").arg(128 >> k));
+            QCOMPARE(spoken(unloaded.controls().cmdBlue[k]->widget()),
+                     QStringLiteral("Your bit %1, blank").arg(128 >> k));
+        }
+        QCOMPARE(redName(0), QStringLiteral("Computer bit 128, 0"));
+    }
+
+    // Whatever the faces show after the computer's ticks and the player's clicks,
+    // each bit's name says the same.
+    void bitNamesFollowTheirFaces_data()
+    {
+        QTest::addColumn<int>("goal");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("clicked");
+        QTest::newRow("Start alone") << 200 << 0 << 0;
+        QTest::newRow("one tick, one click") << 255 << 1 << 1;
+        QTest::newRow("half way") << 77 << 4 << 0b10100110;
+        QTest::newRow("every bit of both") << 255 << 7 << 255;
+    }
+    void bitNamesFollowTheirFaces()
+    {
+        QFETCH(int, goal);
+        QFETCH(int, ticks);
+        QFETCH(int, clicked);
+        f->startRound(goal);
+        for (int t = 0; t < ticks; ++t)
+            f->c().timer1.raiseTick();
+        f->lightBits(clicked);
+        for (int k = 0; k < 8; ++k) {
+            const char* red = f->redLit(k) ? "1" : "0";
+            const char* blue = f->blueLit(k) ? "1" : "0";
+            QCOMPARE(redName(k), QStringLiteral("Computer bit %1, %2").arg(128 >> k).arg(red));
+            QCOMPARE(blueName(k), QStringLiteral("Your bit %1, %2").arg(128 >> k).arg(blue));
+        }
+        QCOMPARE(f->litValue(f->c().cmdBlue, f->c().imgBlue1.picture()), clicked);
+    }
+
+    void aBitPutOutIsDarkAgainAndANewRoundStartsDark()
+    {
+        f->startRound(100);
+        QWidget* bit = f->c().cmdBlue[1]->widget();
+        QTest::mouseClick(bit, Qt::LeftButton);
+        QCOMPARE(blueName(1), QStringLiteral("Your bit 64, 1"));
+        QTest::mouseClick(bit, Qt::LeftButton);
+        QCOMPARE(blueName(1), QStringLiteral("Your bit 64, 0"));
+        f->c().timer1.raiseTick(); // the computer lights nothing for 100 but 64
+        f->c().timer1.raiseTick();
+        QCOMPARE(redName(1), QStringLiteral("Computer bit 64, 1"));
+        f->lightBits(100);
+        f->submitAt(1003.0f);
+        QCOMPARE(f->state.Score, 1);
+        f->startRound(5, 1010.0f);
+        for (int k = 0; k < 8; ++k) {
+            QCOMPARE(redName(k), QStringLiteral("Computer bit %1, 0").arg(128 >> k));
+            QCOMPARE(blueName(k), QStringLiteral("Your bit %1, 0").arg(128 >> k));
+        }
+    }
+
+    void theBallSaysWhichBitTheComputerDecidesNext()
+    {
+        QWidget* ball = f->c().imgRedBall.widget();
+        QCOMPARE(spoken(ball), QStringLiteral("Computer's ball, at bit 128"));
+        f->startRound(77);
+        QCOMPARE(spoken(ball), QStringLiteral("Computer's ball, at bit 128"));
+        for (int t = 1; t <= 7; ++t) {
+            f->c().timer1.raiseTick();
+            QCOMPARE(spoken(ball), QStringLiteral("Computer's ball, at bit %1").arg(128 >> t));
+        }
+        f->c().timer1.raiseTick(); // the eighth tick leaves it on the last bit
+        QCOMPARE(spoken(ball), QStringLiteral("Computer's ball, at bit 1"));
+    }
+
+    // Every picture a player sees on the main window has a name; the background
+    // tiles and the faces kept out of view are decoration, passed over.
+    void everyPictureInViewIsNamed()
+    {
+        QStringList named;
+        int decoration = 0;
+        for (QWidget* w : f->frm.form().widget()->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            if (!face || face->role() != QAccessible::Graphic)
+                continue;
+            if (face->state().invisible) {
+                QVERIFY(face->text(QAccessible::Name).isEmpty());
+                ++decoration;
+            } else {
+                named << face->text(QAccessible::Name);
+            }
+        }
+        named.sort();
+        QCOMPARE(named, (QStringList{"Bit values: 128, 64, 32, 16, 8, 4, 2, 1",
+                                     "Computer's ball, at bit 128", "Panel of the computer's sum",
+                                     "Panel of your sum"}));
+        QCOMPARE(decoration, 6 + 6); // six tiles, six faces out of view
+        QVERIFY(spoken(f->c().imgRed1.widget()).isEmpty());
+    }
+
+    void textBoxesAreNamed()
+    {
+        auto& c = f->c();
+        const struct {
+            platform::TextBox& box;
+            const char* name;
+        } boxes[] = {{c.txtValidationCode, "Validation code"},
+                     {c.txtWWW, "Scoreboard address"},
+                     {c.txtEmail, "Address to send the validation code to"}};
+        for (const auto& b : boxes) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b.box.widget());
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), QString::fromUtf8(b.name));
+            // The name sits beside the text, never in its place.
+            QVERIFY(face->textInterface());
+            QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()),
+                     b.box.text());
+        }
+    }
+
+    void theTitlePictureIsNamed()
+    {
+        ui::FrmSplash splash(f->state, f->rt, f->frm);
+        QStringList named;
+        for (QWidget* w : splash.form().widget()->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            if (face && face->role() == QAccessible::Graphic && !w->accessibleName().isEmpty())
+                named << face->text(QAccessible::Name);
+        }
+        QCOMPARE(named, QStringList{QStringLiteral("Quillorn")});
+    }
+
+    // A label speaks its own text, kept current, and its tool tip describes it.
+    void labelsSpeakTheirText()
+    {
+        auto& c = f->c();
+        f->startRound(200);
+        f->c().timer1.raiseTick();
+        f->lightBits(64);
+        const struct {
+            platform::Label& label;
+            int value;
+            QString description;
+        } expected[] = {
+            {c.lblGoal, 200, QStringLiteral("The Goal")},
+            {c.lblBlueTotal, 64, QStringLiteral("The sum of your clicks")},
+            {c.lblRedTotal, 128, QStringLiteral("The sum of the computer's clicks")},
+        };
+        for (const auto& e : expected) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(e.label.widget());
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), platform::numberText(e.value));
+            QCOMPARE(face->text(QAccessible::Description), e.description);
+        }
+        for (QLabel* label : f->frm.form().widget()->findChildren<QLabel*>()) {
+            QVERIFY2(label->accessibleName().isEmpty(), qPrintable(label->text()));
+            QCOMPARE(spoken(label), label->text());
+        }
+    }
+};
+
+QTEST_MAIN(TstScreenReader)
+#include "tst_screen_reader.moc"
