@@ -175,8 +175,8 @@ void Submit(MainGame& game)
         c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}));
         if (s.Score < std::numeric_limits<std::int32_t>::max())
             ++s.Score;
-        c.lblSpeed.setCaption(rules::lastText(elapsed));
         s.TotalTime += elapsed;
+        // The average counts the round just won.
         const double average = s.TotalTime / s.Score;
         c.lblSpeed.setCaption(rules::speedText(elapsed, average));
         c.frmMain.setCaption(rules::roundCaption(s.Score));

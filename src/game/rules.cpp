@@ -59,14 +59,10 @@ QString delayText(int intervalMs)
            QStringLiteral(" seconds");
 }
 
-QString lastText(float elapsed)
-{
-    return QStringLiteral("Last: ") + formatNumber(elapsed, Pattern::Fixed3);
-}
-
 QString speedText(float elapsed, double average)
 {
-    return lastText(elapsed) + QStringLiteral(" , SPR: ") + formatNumber(average, Pattern::Fixed3);
+    return QStringLiteral("Last: ") + formatNumber(elapsed, Pattern::Fixed3) +
+           QStringLiteral(" , SPR: ") + formatNumber(average, Pattern::Fixed3);
 }
 
 QString summaryText(std::int32_t score, double totalTime)

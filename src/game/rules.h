@@ -39,7 +39,6 @@ QString roundCaption(std::int32_t score);
 QString delayText(int intervalMs);
 // "Last: 2.500 , SPR: 2.500"
 QString speedText(float elapsed, double average);
-QString lastText(float elapsed);
 
 // "You won 95 rounds in 300.5 seconds. 3.163 seconds per round."
 QString summaryText(std::int32_t score, double totalTime);
