@@ -40,8 +40,20 @@ platform::Picture art(const char* const* xpm) { return platform::Picture::fromIm
 // Drawn only at ratios the build did not render it for.
 platform::Picture prerenderedOr(QSize size, const char* name, platform::Picture::Painter painter)
 {
-    return platform::Picture::drawn(size, std::move(painter), [name](qreal ratio) {
-        return prerendered::load(QLatin1String(name), ratio);
+    return platform::Picture::drawn(size, std::move(painter), [name, size](qreal ratio) {
+        QImage exact = prerendered::load(QLatin1String(name), ratio);
+        if (!exact.isNull() || ratio > 2.0)
+            return exact;
+        // Between the shipped ratios (125 %, 150 %, 175 % screens) the next larger
+        // rendering, reduced, is as sharp as drawing afresh and costs a millisecond
+        // instead of a third of a second.
+        const QImage larger = prerendered::load(QLatin1String(name), ratio > 1.0 ? 2.0 : 1.0);
+        if (larger.isNull())
+            return larger;
+        QImage reduced = larger.scaled(qCeil(size.width() * ratio), qCeil(size.height() * ratio),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        reduced.setDevicePixelRatio(ratio);
+        return reduced;
     });
 }
 
