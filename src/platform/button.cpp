@@ -163,6 +163,4 @@ void Button::click()
         button()->click();
 }
 
-void Button::applyLook(const Look& look) { Control::applyLook(look); }
-
 } // namespace platform

@@ -36,8 +36,6 @@ public:
     // The Click a player's click raises; nothing when the button is disabled or hidden.
     void click();
 
-    void applyLook(const Look& look) override;
-
 private:
     friend class ButtonWidget;
     ButtonWidget* button() const;
