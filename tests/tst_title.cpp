@@ -88,6 +88,10 @@ private Q_SLOTS:
         QCOMPARE(f->keys(), kDefaults);
         QVERIFY(f->frmMain.form().shown());
         QVERIFY(!f->frmSplash.form().shown());
+        // The key that began the game does not also start its first round.
+        QCOMPARE(f->frmMain.form().caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QVERIFY(f->frmMain.controls().cmdStart.enabled());
+        QVERIFY(!f->frmMain.controls().timer1.enabled());
         QCOMPARE(f->frmSplash.lblPressR().caption(), QStringLiteral("Loading Quillorn..."));
         QCOMPARE(f->rt.pumps, 1);
         QCOMPARE(f->rt.beeps, 0);
