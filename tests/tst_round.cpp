@@ -36,7 +36,7 @@ private Q_SLOTS:
         QCOMPARE(c.imgRedBall.left(), 12);
         QVERIFY(c.cmdStart.enabled());
         QVERIFY(!c.cmdSubmit.enabled());
-        QVERIFY(f->hasFocus(c.cmdStart));
+        QVERIFY(c.cmdStart.hasFocus());
         QVERIFY(!c.txtValidationCode.enabled() && !c.txtWWW.enabled() && !c.txtEmail.enabled());
         QVERIFY(!c.cmdExit.enabled() && !c.cmdPlayAgain.enabled() && !c.cmdBeep.enabled());
         QVERIFY(!c.txtWWW.text().isEmpty());
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(c.timer1.enabled());
         QVERIFY(!c.cmdStart.enabled());
         QVERIFY(c.cmdSubmit.enabled());
-        QVERIFY(f->hasFocus(c.cmdSubmit));
+        QVERIFY(c.cmdSubmit.hasFocus());
         QVERIFY(c.lblBlueTotal.caption().isEmpty());
         QCOMPARE(c.lblDelay.caption(), QStringLiteral("Computer Delay:  2 seconds"));
         QCOMPARE(f->rt.reseeds, 1);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         f->startRound(37, 100.0f);
         f->lightBits(37);
         QCOMPARE(c.lblBlueTotal.caption(), QStringLiteral(" 37"));
-        QVERIFY(f->hasFocus(c.cmdSubmit));
+        QVERIFY(c.cmdSubmit.hasFocus());
         f->submitAt(102.5f);
         QCOMPARE(f->state.Score, 1);
         QCOMPARE(f->state.TotalTime, 2.5);
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(c.lblProjected.caption(), QStringLiteral("Projected Score: 137"));
         QVERIFY(c.cmdStart.enabled());
         QVERIFY(!c.cmdSubmit.enabled());
-        QVERIFY(f->hasFocus(c.cmdStart));
+        QVERIFY(c.cmdStart.hasFocus());
         QCOMPARE(c.frmMain.height(), 3105);
         // The next Start shows the shortened delay.
         f->startRound(1);
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(f->blueLit(1), !unlights);
         QCOMPARE(f->state.BlueSum, std::int16_t(unlights ? 0 : 64));
         QCOMPARE(c.lblBlueTotal.caption(), unlights ? QStringLiteral(" 0") : QStringLiteral(" 64"));
-        QVERIFY(f->hasFocus(c.cmdSubmit));
+        QVERIFY(c.cmdSubmit.hasFocus());
     }
 
     void togglingBetweenRoundsFollowsTheSum()
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(c.lblDifficulty.caption(), QStringLiteral("Difficulty: Normal"));
         QCOMPARE(c.frmMain.height(), 3105);
         QVERIFY(c.cmdStart.enabled());
-        QVERIFY(f->hasFocus(c.cmdStart));
+        QVERIFY(c.cmdStart.hasFocus());
         QVERIFY(!c.cmdPlayAgain.enabled() && !c.cmdExit.enabled() && !c.cmdBeep.enabled());
         QVERIFY(c.txtValidationCode.text().isEmpty());
         // What the last game wrote stays until new rounds overwrite it.

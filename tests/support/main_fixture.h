@@ -68,7 +68,6 @@ struct MainFixture {
                 sum += 128 >> k;
         return sum;
     }
-    bool hasFocus(platform::Button& b) { return b.hasFocus(); }
 };
 
 } // namespace testing
