@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Quillorn: one entry point for building, playing and testing.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baseline: the least a Qt Widgets program does to show one window with a
 // button, and a second window when the button is clicked. Sized like the
 // game's title and main windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU cost of the main window's handlers, each with the repaint it causes, on
 // the real windows offscreen over the scripted runtime; and of the least a bare
 // Qt window does to answer a click, measured in the same process.

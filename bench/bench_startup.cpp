@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and memory of the game against the bare window, on the display in
 // force (xcb) or offscreen:
 //   bench_startup --game PATH --bare PATH --probe PATH --platform xcb|offscreen [--runs N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How exactly timer1 keeps its period over rounds in progress (the ball moving,
 // the labels changing, the tick's pump running), against a bare precise QTimer
 // of the same interval running in the same process and event loop:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `make bench`: every figure of the game next to a bare Qt baseline measured in
 # the same run, printed as one table on standard output (progress on stderr).
 #   run_bench.sh BUILD_DIR

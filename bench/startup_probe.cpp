@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a Qt Widgets program (LD_PRELOAD) to time its start the same
 // way for the game and for the bare window, without a line of either changed:
 //   - title: from the launcher's clock reading before exec (QUILLORN_PROBE_T0,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package of what the install rules place: a .deb on Linux, a zip elsewhere.
 # Debian's tools work out the shared libraries the programs need; the rest of
 # what the game leans on at run time is listed here.

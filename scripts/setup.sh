@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the game and the tests need.
 # Idempotent: asks apt only for what is not installed yet.
 set -eu

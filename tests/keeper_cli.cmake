@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs quillorn-keeper for one case and checks its exit status, standard output
 # and standard error. Usage: cmake -DKEEPER=path -DCASE=name -DWORK=dir -P keeper_cli.cmake
 set(code "95x300.5x38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keeper's side: reading a validation code back and judging whether the game
 // could have written it.
 #include "game/validation_code.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit layer as the rules rely on it: key routing, picture identity,
 // timers, and the frame arithmetic of window sizes.
 #include "platform/button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // High-density screens: what the toolkit draws lies on whole device pixels, at
 // whatever QT_SCALE_FACTOR the suite runs under (CTest runs it at 1, 1.5 and 2),
 // and no label cuts off the ink of its text.

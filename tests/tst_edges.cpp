@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Regression tests for the edges a hammering player reaches: counters at their
 // limits, keys that do not fit a byte, and windows closed inside a pump.
 #include "main_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main_fixture.h"
 #include "platform/twips.h"
 #include "ui/frm_graph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard play: the mapped bit keys and Space, typed while Submit has the focus.
 #include "main_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader hears: the names of controls that show no text, kept
 // current as the game changes them, and labels that speak their own text.
 #include "main_fixture.h"

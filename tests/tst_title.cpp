@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title window and key remapping.
 #include "game/game_state.h"
 #include "scripted_runtime.h"

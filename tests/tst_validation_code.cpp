@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/rules.h"
 #include "game/validation_code.h"
 #include "main_fixture.h"

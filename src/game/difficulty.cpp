@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every 20 won rounds the computer's delay goes back to 2 s and one more aid goes.
 #include "game/main_game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a game: play stops, the summary shows and the window grows.
 #include "game/main_game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys typed while Submit has the focus: the mapped bit keys and Space.
 #include "game/main_game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's step: one bit decided per tick of timer1, from 128 down.
 #include "game/main_game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reset, the load handler and the round cycle: Start, the bit toggles and Submit.
 #include "game/main_game.h"
 

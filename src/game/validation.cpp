@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The validation code a game of 90 or more won rounds ends with.
 #include "game/main_game.h"
 

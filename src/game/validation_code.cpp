@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/validation_code.h"
 
 #include <QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/picture.h"
 
 #include "platform/device_pixels.h"

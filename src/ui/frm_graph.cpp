@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/frm_graph.h"
 
 #include "platform/label.h"

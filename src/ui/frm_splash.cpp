@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/frm_splash.h"
 
 #include "ui/frm_main.h"

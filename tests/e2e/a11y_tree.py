@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints what a screen reader finds of one running program, read over the
 accessibility bus: one line per object, tab-separated, in the tree's order:
 

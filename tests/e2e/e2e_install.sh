@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game as a player gets it, installed away from the build:
 #   e2e_install.sh tree BUILD_DIR [CONFIG]   cmake --install into a temporary prefix
 #   e2e_install.sh deb  BUILD_DIR [CONFIG]   the .deb built by CPack, unpacked with dpkg-deb

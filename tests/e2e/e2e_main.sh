@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game driven as a player drives it, in a private X session:
 #   e2e_main.sh BUILD_DIR
 # Exits 0 when every check passes, 1 on the first failure, 77 when the X tools

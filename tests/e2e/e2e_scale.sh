@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game on high-density screens: at QT_SCALE_FACTOR 1, 1.5 and 2 the same
 # layout in logical pixels, bit faces scaled without smoothing, status lines
 # neither blurred away nor clipped.

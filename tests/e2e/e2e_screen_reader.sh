@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game as a screen reader finds it over the accessibility bus, in a private
 # X session: the title picture and Begin, then during a round the goal, both
 # sums and the bits by name, and at the end of the game the validation code box.

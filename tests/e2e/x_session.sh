@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034
 # Sourced by the end-to-end scripts (bash): a private X server with a window
 # manager, and small helpers that drive the game the way a player does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the keeper's reader of validation codes on arbitrary input.
 // Every input must give either a consistent reading or one printable reason.
 #include "game/validation_code.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded storm of player events against the real windows, headless, with
 // every invariant of the game checked after every event.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders every picture of the game at device pixel ratios 1 and 2, enlarged
 // and on the swirl background, so the art can be judged pixel by pixel.
 #include "ui/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quillorn-icon-render: draws the SVG icon into square PNG files at build time,
 // so the bitmaps for the desktop's icon theme are never committed:
 //   quillorn-icon-render ICON.svg SIZE OUT.png [SIZE OUT.png ...]

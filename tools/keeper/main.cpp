@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quillorn-keeper: reads a validation code back into the record it scrambles and
 // checks that the code is one the game could have written.
 #include "game/validation_code.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 set(QUILLORN_ART_FILES
     red0.xpm
     red1.xpm

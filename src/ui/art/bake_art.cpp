@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run by the build: renders the pictures too costly to draw at start-up, at the
 // common device pixel ratios, into the files the game ships as resources.
 //   bake_art OUTPUT_DIR
