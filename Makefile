@@ -8,13 +8,19 @@ SEED       ?= 1
 SECONDS    ?= 600
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# The package groups scripts/setup.sh installs for the goals asked: building
+# and playing always, the test tools for the test goals, the packaging tools
+# for `make package`. One setup run before the first configure.
+SETUP_GROUPS := build \
+    $(if $(filter test test-sanitize sanitize bench,$(MAKECMDGOALS)),test) \
+    $(if $(filter package,$(MAKECMDGOALS)),package)
 
 .PHONY: all setup configure build run test test-sanitize sanitize storm fuzz package bench clean
 
 all: build
 
 setup:
-	@./scripts/setup.sh
+	@./scripts/setup.sh $(SETUP_GROUPS)
 
 $(BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -59,7 +65,7 @@ storm: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/tests/storm --seed $(SEED) --events $(EVENTS)
 
 $(FUZZ_BUILD)/CMakeCache.txt:
-	./scripts/setup.sh clang libclang-rt-14-dev
+	./scripts/setup.sh build clang libclang-rt-14-dev
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
 	    -DQUILLORN_FUZZ=ON -DBUILD_TESTING=OFF
 

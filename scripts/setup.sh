@@ -1,29 +1,51 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages a goal needs, by group:
+#   setup.sh                  building and playing (what `make run` needs)
+#   setup.sh test             that, and everything `make test` needs
+#   setup.sh package          that, and the tools that make the .deb
+#   setup.sh build clang ...  any other word is one more package (`make fuzz`)
 # Idempotent: asks apt only for what is not installed yet.
 set -eu
 
-PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
-fonts-liberation xvfb xauth x11-utils xdotool openbox imagemagick \
-qt6-svg-dev desktop-file-utils dpkg-dev file libbenchmark-dev \
-dbus-daemon at-spi2-core python3-pyatspi"
+# Building and playing. The windows are laid out for Arial's metrics, which
+# Liberation Sans shares; fc-match finds it when the title picture is baked.
+BUILD_PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
+qt6-svg-dev fonts-liberation fontconfig qt6-wayland"
 
-# Extra packages for one target only (the fuzzer's clang, say) come as arguments.
-PACKAGES="$PACKAGES $*"
+# Making the .deb (`make package`).
+PACKAGE_PACKAGES="dpkg-dev debhelper file"
+
+# Test-only packages: what `make test` needs beyond building and packaging.
+# Add a test's servers, browsers, window managers and tools here.
+TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
+libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream"
+
+PACKAGES=$BUILD_PACKAGES
+EXTRA=""
+for word in "$@"; do
+    case $word in
+    build) ;;
+    package) PACKAGES="$PACKAGES $PACKAGE_PACKAGES" ;;
+    test) PACKAGES="$PACKAGES $PACKAGE_PACKAGES $TEST_PACKAGES" ;;
+    *) EXTRA="$EXTRA $word" ;;
+    esac
+done
+PACKAGES="$PACKAGES $EXTRA"
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
-    cat >&2 <<EOF
+    cat >&2 <<EOT
 setup: not a Debian-like system, so nothing is installed here. Install yourself:
   to build:   CMake 3.21 or later, Ninja, a C++20 compiler (GCC, Clang or MSVC),
-              Qt 6.2 or later with Core, Gui, Widgets, Svg and Test
+              Qt 6.3 or later with Core, Gui, Widgets, Svg and Test, and the
+              Liberation Sans font (the title picture is drawn with it at build time)
   to play:    the Liberation fonts (the windows are laid out for Arial's metrics)
   to test:    on X11 systems, Xvfb, xauth, xdpyinfo, xprop, xwininfo, xdotool,
               openbox, ImageMagick and desktop-file-utils (the end-to-end tests
               skip without Xvfb; Windows and macOS run the others), and for the
               screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings
-EOF
-    [ -z "$*" ] || echo "  and for this target: $*" >&2
+EOT
+    [ -z "$EXTRA" ] || echo "  and for this target:$EXTRA" >&2
     exit 0
 fi
 
@@ -42,6 +64,7 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq || true
+APT="apt-get -o DPkg::Lock::Timeout=600"
+$SUDO $APT update -qq || true
 # shellcheck disable=SC2086
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+$SUDO $APT install -y -qq --no-install-recommends $missing
