@@ -218,10 +218,15 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--repetitions")
             repetitions = std::string("--benchmark_repetitions=") + argv[i + 1];
+    // Google Benchmark's own options (a --benchmark_filter for a profiler) pass through.
+    std::vector<char*> own;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_", 0) == 0) own.push_back(argv[i]);
     args.resize(1);
     std::string minTime = "--benchmark_min_time=0.1";
     args.push_back(repetitions.data());
     args.push_back(minTime.data());
+    args.insert(args.end(), own.begin(), own.end());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
@@ -229,7 +234,10 @@ int main(int argc, char** argv)
     for (const Figure& f : kFigures) {
         const auto value = reporter.medianMs.find(f.benchmark);
         const auto base = reporter.medianMs.find(f.baseline);
-        if (value == reporter.medianMs.end() || base == reporter.medianMs.end()) return 1;
+        if (value == reporter.medianMs.end() || base == reporter.medianMs.end()) {
+            if (own.empty()) return 1;
+            continue; // left out by the filter
+        }
         bench::printRow(f.row, value->second, base->second, "ms CPU", "max 1",
                         reporter.repetitions[f.benchmark]);
     }
