@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The keeper's side: reading a validation code back and judging whether the game
 // could have written it.
-#include "game/validation_code.h"
+#include "scoring/validation_code.h"
 
 #include <QTest>
 
 #include <random>
 
-namespace validation = game::validation;
-using validation::Verdict;
+using scoring::Verdict;
 
-Q_DECLARE_METATYPE(validation::Verdict)
+Q_DECLARE_METATYPE(scoring::Verdict)
 
 namespace {
 
@@ -25,8 +24,8 @@ QByteArray codeFor(const QByteArray& clearScore, const QByteArray& clearTime, QB
 {
     const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(working.data()),
                                         std::size_t(working.size()));
-    validation::scramble(bytes);
-    return clearScore + 'x' + clearTime + 'x' + validation::hexText(bytes).toLatin1();
+    scoring::scramble(bytes);
+    return clearScore + 'x' + clearTime + 'x' + scoring::hexText(bytes).toLatin1();
 }
 
 QByteArray withChar(QByteArray working, int position, char c)
@@ -51,13 +50,13 @@ bool printableAscii(const QString& s)
 }
 
 // What every answer of decode must satisfy, whatever the input.
-void verifySound(QByteArrayView input, const validation::Decoded& d)
+void verifySound(QByteArrayView input, const scoring::Decoded& d)
 {
     QVERIFY(printableAscii(d.reason));
     QCOMPARE(d.reason.isEmpty(), d.ok());
     if (d.ok()) {
         // A code read as consistent is exactly what the game writes for its record.
-        const validation::Reading& r = d.reading;
+        const scoring::Reading& r = d.reading;
         QCOMPARE(codeFor(r.clearScore, r.clearTime, r.working), withoutBlanks(input));
     }
 }
@@ -79,7 +78,7 @@ private Q_SLOTS:
     void readsTheExample()
     {
         QFETCH(QByteArray, code);
-        const validation::Decoded d = validation::decode(QByteArrayView(code));
+        const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.clearScore, QByteArray("95"));
         QCOMPARE(d.reading.clearTime, QByteArray("300.5"));
@@ -94,8 +93,8 @@ private Q_SLOTS:
     void dateWithBlanksLiesBetweenTheFields()
     {
         const QByteArray working = "29417495 300.5 3.04 Mon 14 Feb 2000 100%503861708";
-        const validation::Decoded d =
-            validation::decode(QByteArrayView(codeFor("95", "300.5", working)));
+        const scoring::Decoded d =
+            scoring::decode(QByteArrayView(codeFor("95", "300.5", working)));
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
         QCOMPARE(d.reading.fields.date, QStringLiteral("Mon 14 Feb 2000"));
@@ -133,7 +132,7 @@ private Q_SLOTS:
     void malformed()
     {
         QFETCH(QByteArray, code);
-        const validation::Decoded d = validation::decode(QByteArrayView(code));
+        const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QCOMPARE(d.verdict, Verdict::Malformed);
         QVERIFY(!d.reason.isEmpty());
         verifySound(code, d);
@@ -169,7 +168,7 @@ private Q_SLOTS:
     void tampered()
     {
         QFETCH(QByteArray, code);
-        const validation::Decoded d = validation::decode(QByteArrayView(code));
+        const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QCOMPARE(d.verdict, Verdict::Inconsistent);
         QVERIFY(!d.reason.isEmpty());
         verifySound(code, d);
@@ -196,7 +195,7 @@ private Q_SLOTS:
         QByteArray code = kExample;
         QVERIFY(code[index] != digit);
         code[index] = digit;
-        const validation::Decoded d = validation::decode(QByteArrayView(code));
+        const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QVERIFY(!d.ok());
         verifySound(code, d);
     }
@@ -218,7 +217,7 @@ private Q_SLOTS:
                     continue;
                 QByteArray code = kExample;
                 code[i] = c;
-                const validation::Decoded d = validation::decode(QByteArrayView(code));
+                const scoring::Decoded d = scoring::decode(QByteArrayView(code));
                 verifySound(code, d);
                 if (!d.ok())
                     continue;
@@ -253,7 +252,7 @@ private Q_SLOTS:
                     }
                 }
             }
-            const validation::Decoded d = validation::decode(QByteArrayView(input));
+            const scoring::Decoded d = scoring::decode(QByteArrayView(input));
             verifySound(input, d);
             if (QTest::currentTestFailed())
                 QFAIL(input.toHex().constData());
@@ -262,9 +261,9 @@ private Q_SLOTS:
 
     void textInputReadsLikeBytes()
     {
-        QVERIFY(validation::decode(QStringView(QString::fromLatin1(kExample))).ok());
+        QVERIFY(scoring::decode(QStringView(QString::fromLatin1(kExample))).ok());
         const QString wide = QString::fromLatin1(kExample).replace(20, 1, QChar(0x0100 + 'C'));
-        QCOMPARE(validation::decode(QStringView(wide)).verdict, Verdict::Malformed);
+        QCOMPARE(scoring::decode(QStringView(wide)).verdict, Verdict::Malformed);
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/rules.h"
 #include "main_fixture.h"
+#include "scoring/schedule.h"
 
 #include <QTest>
 
@@ -56,6 +57,19 @@ private Q_SLOTS:
         QCOMPARE(c.lblRedTotal.visible(), redTotal);
         QCOMPARE(c.lblBlueTotal.visible(), blueTotal);
         QVERIFY(c.lblGoal.visible());
+    }
+
+    // The keeper bounds a code's time by the same schedule the game plays.
+    void wholeGameFollowsTheSharedSchedule()
+    {
+        auto& c = f->c();
+        for (int won = 0; won <= 205; ++won) {
+            f->startRound(1 + won % 255, 1000.0f);
+            QCOMPARE(c.timer1.interval(), scoring::roundInterval(won));
+            f->lightBits(1 + won % 255);
+            f->submitAt(1001.0f);
+            QCOMPARE(f->state.Score, won + 1);
+        }
     }
 
     void submitShowsEveryAidAgain()

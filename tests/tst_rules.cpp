@@ -8,43 +8,6 @@ using namespace game::rules;
 class TstRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void delayShrinksByFivePercent()
-    {
-        const int expected[] = {2000, 1900, 1805, 1715, 1629, 1548, 1471, 1397, 1327, 1261, 1198,
-                                1138, 1081, 1027, 976,  927,  881,  837,  795,  755,  717};
-        int interval = 2000;
-        for (int wins = 0; wins <= 20; ++wins) {
-            QCOMPARE(interval, expected[wins]);
-            interval = nextInterval(interval);
-        }
-    }
-
-    void delaySettlesAtTenAfterTheLastLevel()
-    {
-        int interval = 2000;
-        for (int wins = 0; wins < 101; ++wins)
-            interval = nextInterval(interval);
-        QCOMPARE(interval, 10);
-        // 9.5 rounds to even, back up to 10: the delay never reaches 0.
-        QCOMPARE(nextInterval(10), 10);
-    }
-
-    void nextIntervalRoundsTiesToEven_data()
-    {
-        QTest::addColumn<int>("interval");
-        QTest::addColumn<int>("next");
-        QTest::newRow("30 -> 28.5 -> 28") << 30 << 28;
-        QTest::newRow("50 -> 47.5 -> 48") << 50 << 48;
-        QTest::newRow("10 -> 9.5 -> 10") << 10 << 10;
-        QTest::newRow("1 -> 0.95 -> 1") << 1 << 1;
-    }
-    void nextIntervalRoundsTiesToEven()
-    {
-        QFETCH(int, interval);
-        QFETCH(int, next);
-        QCOMPARE(nextInterval(interval), next);
-    }
-
     void projectedScore_data()
     {
         QTest::addColumn<double>("average");

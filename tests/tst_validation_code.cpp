@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/rules.h"
-#include "game/validation_code.h"
+#include "scoring/code_writer.h"
+#include "scoring/validation_code.h"
 #include "main_fixture.h"
 
 #include <QTest>
@@ -11,7 +12,6 @@
 #include <random>
 
 using testing::MainFixture;
-namespace validation = game::validation;
 
 namespace {
 
@@ -80,9 +80,9 @@ class TstValidationCode : public QObject {
             QCOMPARE(bytes[i], std::uint8_t(0));
     }
 
-    validation::Decoded decodeBox()
+    scoring::Decoded decodeBox()
     {
-        return validation::decode(QStringView(f->c().txtValidationCode.text()));
+        return scoring::decode(QStringView(f->c().txtValidationCode.text()));
     }
 
 private Q_SLOTS:
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(f->state.CodeBytes[37], std::uint8_t(0x00));
         QCOMPARE(f->state.CodeBytes[42], std::uint8_t(0x0A));
 
-        const validation::Decoded d = decodeBox();
+        const scoring::Decoded d = decodeBox();
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.working, kExampleWorking);
         QCOMPARE(d.reading.fields.score, QStringLiteral("95"));
@@ -109,6 +109,50 @@ private Q_SLOTS:
         QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
         QCOMPARE(d.reading.fields.date, QStringLiteral("2/14/2000"));
         QCOMPARE(d.reading.fields.share, QStringLiteral("75%"));
+    }
+
+    // What the keeper's and the scoreboard's tests make codes with is the game's writer.
+    void writerGivesTheWorkedExample()
+    {
+        const scoring::CodeValues values{.score = 95,
+                                         .totalTime = 300.5,
+                                         .version = QStringLiteral("3.04"),
+                                         .date = QStringLiteral("2/14/2000"),
+                                         .keyboardShare = 75};
+        const scoring::WrittenCode w =
+            scoring::writeCode(values, scoring::Padding{"294174", "503861708"});
+        QCOMPARE(w.text, kExampleCode);
+        QCOMPARE(w.working, kExampleWorking);
+        QCOMPARE(w.scrambled, scrambledByFormula(kExampleWorking));
+
+        std::vector<float> draws;
+        for (int d : kLeading + kTrailing)
+            draws.push_back(drawOf(d));
+        std::size_t next = 0;
+        QCOMPARE(scoring::writeCode(values, [&] { return draws.at(next++); }).text, kExampleCode);
+        QCOMPARE(next, draws.size());
+    }
+
+    // The code's time and the summary's are one text.
+    void timeTextIsTheSummarysPattern_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("tiny negative") << -0.0001;
+        QTest::newRow("half") << 300.5;
+        QTest::newRow("rounds up to whole") << 299.9996;
+        QTest::newRow("three places") << 1234.5678;
+        QTest::newRow("tie") << 0.0005;
+        QTest::newRow("large") << 4.0e6 + 0.125;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    }
+    void timeTextIsTheSummarysPattern()
+    {
+        QFETCH(double, seconds);
+        QCOMPARE(scoring::timeText(seconds),
+                 platform::formatNumber(seconds, platform::Pattern::UpTo3));
     }
 
     void gameOverPutsTheCodeInTheBox()
@@ -174,8 +218,8 @@ private Q_SLOTS:
         const int before = f->rt.drawsTaken;
         build();
         const int plain = 15 - bounded;
-        QCOMPARE(f->rt.drawsTaken - before, bounded * validation::kMaxDrawsPerDigit + plain);
-        const validation::Decoded d = decodeBox();
+        QCOMPARE(f->rt.drawsTaken - before, bounded * scoring::kMaxDrawsPerDigit + plain);
+        const scoring::Decoded d = decodeBox();
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.working.left(6), leading);
         QCOMPARE(d.reading.working.right(9), trailing);
@@ -207,7 +251,7 @@ private Q_SLOTS:
             QCOMPARE(text, kTooLow);
             return;
         }
-        const QString hex = validation::hexText(std::span<const std::uint8_t>(
+        const QString hex = scoring::hexText(std::span<const std::uint8_t>(
             f->state.CodeBytes.data() + 1, std::size_t(working.size())));
         QCOMPARE(text, QString::number(score) + QStringLiteral("x300.5x") + hex);
         QVERIFY(decodeBox().ok());
@@ -240,7 +284,7 @@ private Q_SLOTS:
         f->state.MouseToggles = std::int16_t(mouse);
         build();
         QCOMPARE(int(f->state.MouseToggles), mouseAfter);
-        const validation::Decoded d = decodeBox();
+        const scoring::Decoded d = decodeBox();
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.fields.share, share);
     }
@@ -283,7 +327,7 @@ private Q_SLOTS:
         exampleGame();
         f->state.TotalTime = total;
         QVERIFY(build().startsWith(QStringLiteral("95x") + time + QStringLiteral("x")));
-        const validation::Decoded d = decodeBox();
+        const scoring::Decoded d = decodeBox();
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.fields.time, time);
     }
@@ -316,10 +360,10 @@ private Q_SLOTS:
         exampleGame();
         f->rt.date = date;
         build();
-        const validation::Decoded d = decodeBox();
+        const scoring::Decoded d = decodeBox();
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.fields.date, kept);
-        QVERIFY(d.reading.working.size() <= validation::kMaxWorkingLength);
+        QVERIFY(d.reading.working.size() <= scoring::kMaxWorkingLength);
         verifyCodeBytes(d.reading.working);
     }
 
@@ -346,7 +390,7 @@ private Q_SLOTS:
         exampleGame();
         f->rt.date = date;
         build();
-        const validation::Decoded d = decodeBox();
+        const scoring::Decoded d = decodeBox();
         QVERIFY2(d.ok(), qPrintable(d.reason));
         QCOMPARE(d.reading.fields.date, read);
         QCOMPARE(d.reading.working.size(), 33 + read.size());
@@ -375,7 +419,7 @@ private Q_SLOTS:
                 f->rt.draws.push_back(unit(gen));
             const std::int32_t keys = s.KeyToggles;
             build();
-            const validation::Decoded d = decodeBox();
+            const scoring::Decoded d = decodeBox();
             QVERIFY2(d.ok(), qPrintable(d.reason + QStringLiteral(" in ") +
                                         f->c().txtValidationCode.text()));
             QCOMPARE(d.reading.fields.score, QString::number(s.Score));
@@ -384,7 +428,7 @@ private Q_SLOTS:
             QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
             QCOMPARE(d.reading.fields.date, date);
             QCOMPARE(d.reading.fields.share,
-                     QString::number(game::rules::keyboardShare(keys, s.MouseToggles)) +
+                     QString::number(scoring::keyboardShare(keys, s.MouseToggles)) +
                          QStringLiteral("%"));
             verifyCodeBytes(d.reading.working);
             if (QTest::currentTestFailed())
@@ -396,11 +440,11 @@ private Q_SLOTS:
     {
         std::mt19937 gen(7);
         for (int n = 0; n < 2000; ++n) {
-            std::vector<std::uint8_t> bytes(1 + gen() % validation::kMaxWorkingLength);
+            std::vector<std::uint8_t> bytes(1 + gen() % scoring::kMaxWorkingLength);
             for (auto& b : bytes)
                 b = std::uint8_t(gen());
             const std::vector<std::uint8_t> original = bytes;
-            validation::scramble(bytes);
+            scoring::scramble(bytes);
             if (bytes.size() >= 2) {
                 const QByteArray w(reinterpret_cast<const char*>(original.data()),
                                    qsizetype(original.size()));
@@ -408,7 +452,7 @@ private Q_SLOTS:
                                     qsizetype(bytes.size())),
                          scrambledByFormula(w));
             }
-            validation::unscramble(bytes);
+            scoring::unscramble(bytes);
             QCOMPARE(bytes, original);
         }
     }

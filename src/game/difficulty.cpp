@@ -2,7 +2,7 @@
 // Every 20 won rounds the computer's delay goes back to 2 s and one more aid goes.
 #include "game/main_game.h"
 
-#include "game/rules.h"
+#include "scoring/schedule.h"
 
 namespace game {
 
@@ -10,26 +10,19 @@ void ApplyDifficulty(MainGame& game)
 {
     MainControls& c = game.controls;
     const std::int32_t score = game.state.Score;
+    // The same schedule bounds the time a validation code may claim.
+    if (scoring::startsLevel(score)) c.timer1.setInterval(scoring::kStartInterval);
     auto level = [&](const char* caption) {
-        c.timer1.setInterval(rules::kStartInterval);
         c.lblDifficulty.setCaption(QString::fromLatin1(caption));
     };
-    if (score == 20)
-        level("Difficulty: Vanishing Goal");
-    if (score == 40)
-        level("Difficulty: No Bit Values");
-    if (score > 39)
-        c.imgBitValues.setVisible(false);
-    if (score > 59)
-        c.lblRedTotal.setVisible(false);
-    if (score == 60)
-        level("Difficulty: No Red Sum");
-    if (score == 80)
-        level("Difficulty: No UnClicking");
-    if (score > 99)
-        c.lblBlueTotal.setVisible(false);
-    if (score == 100)
-        level("Difficulty: No Blue Sum");
+    if (score == 20) level("Difficulty: Vanishing Goal");
+    if (score == 40) level("Difficulty: No Bit Values");
+    if (score > 39) c.imgBitValues.setVisible(false);
+    if (score > 59) c.lblRedTotal.setVisible(false);
+    if (score == 60) level("Difficulty: No Red Sum");
+    if (score == 80) level("Difficulty: No UnClicking");
+    if (score > 99) c.lblBlueTotal.setVisible(false);
+    if (score == 100) level("Difficulty: No Blue Sum");
 }
 
 } // namespace game

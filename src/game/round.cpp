@@ -4,6 +4,7 @@
 
 #include "game/rules.h"
 #include "platform/text.h"
+#include "scoring/schedule.h"
 
 #include <limits>
 
@@ -69,7 +70,7 @@ void Reset(MainGame& game)
     unlightAll(c);
     c.imgRedBall.setLeft(kBallHome);
     s.Score = 0;
-    c.timer1.setInterval(rules::kStartInterval);
+    c.timer1.setInterval(scoring::kStartInterval);
     c.lblGoal.setCaption(QString());
     c.lblDifficulty.setCaption(QStringLiteral("Difficulty: Normal"));
     c.lblSpeed.setCaption(QStringLiteral("Last: n/a , SPR: n/a"));
@@ -172,7 +173,7 @@ void Submit(MainGame& game)
         s.RoundTimes[static_cast<std::size_t>(s.Score)] = elapsed;
 
     if (s.Goal == s.BlueSum) {
-        c.timer1.setInterval(rules::nextInterval(c.timer1.interval()));
+        c.timer1.setInterval(scoring::nextInterval(c.timer1.interval()));
         c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}));
         if (s.Score < std::numeric_limits<std::int32_t>::max())
             ++s.Score;

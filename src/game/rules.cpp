@@ -22,12 +22,6 @@ std::uint8_t goalFromDraw(float draw)
     return static_cast<std::uint8_t>(goal);
 }
 
-int nextInterval(int interval)
-{
-    // nearbyint rounds in the default mode, to nearest with ties to even.
-    return static_cast<int>(std::nearbyint(static_cast<double>(interval) * 0.95));
-}
-
 int projectedScore(double average)
 {
     int projected = 0;
@@ -79,20 +73,6 @@ QString summaryText(std::int32_t score, double totalTime)
     return text + QStringLiteral(". ") + formatNumber(perRound, Pattern::UpTo3) + QStringLiteral(" ") +
            (perRound == 1.0 ? QStringLiteral("second") : QStringLiteral("seconds")) +
            QStringLiteral(" per round.");
-}
-
-int keyboardShare(std::int64_t keyToggles, std::int64_t mouseToggles)
-{
-    const std::int64_t all = keyToggles + mouseToggles;
-    if (all == 0)
-        return 0;
-    const double share = std::floor((static_cast<double>(keyToggles) / static_cast<double>(all)) * 100.0);
-    // Counts are never negative in play; clamp so a hand-made state cannot print nonsense.
-    if (share < 0)
-        return 0;
-    if (share > 100)
-        return 100;
-    return static_cast<int>(share);
 }
 
 } // namespace game::rules

@@ -9,15 +9,10 @@
 namespace game::rules {
 
 inline constexpr float kLatestStart = 86380.0f;       // 23:59:40
-inline constexpr int kStartInterval = 2000;           // milliseconds per computer step
 inline constexpr int kLastUnclickScore = 79;          // a lit bit can be unlit below 80
 
 // A goal from one random draw in [0, 1): floor(draw * 255 + 1) in double, 1 to 255.
 std::uint8_t goalFromDraw(float draw);
-
-// The computer's delay after a won round: 95 %, rounded to nearest, ties to even.
-// It settles at 10, since 9.5 rounds back up to 10.
-int nextInterval(int interval);
 
 // The value of the blue or red bit at position 1 (128) to 8 (1).
 constexpr int bitValue(int position) { return 1 << (8 - position); }
@@ -43,9 +38,5 @@ QString speedText(float elapsed, double average);
 
 // "You won 95 rounds in 300.5 seconds. 3.163 seconds per round."
 QString summaryText(std::int32_t score, double totalTime);
-
-// floor((keyboard / (keyboard + mouse)) * 100) in double, the division first.
-// A sum of 0 gives 0.
-int keyboardShare(std::int64_t keyToggles, std::int64_t mouseToggles);
 
 } // namespace game::rules

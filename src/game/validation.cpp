@@ -2,17 +2,19 @@
 // The validation code a game of 90 or more won rounds ends with.
 #include "game/main_game.h"
 
-#include "game/rules.h"
-#include "game/validation_code.h"
-#include "platform/text.h"
+#include "scoring/code_writer.h"
+#include "scoring/validation_code.h"
+
+#include <algorithm>
 
 namespace game {
 
 namespace {
 
 // Two blanks after each of the first two full stops.
-const QString kTooLow = QStringLiteral("Sorry, you'll need at least a 90 to get on the scoreboard.  "
-                                       "Maybe more by now.  Check the website below.");
+const QString kTooLow =
+    QStringLiteral("Sorry, you'll need at least a 90 to get on the scoreboard.  "
+                   "Maybe more by now.  Check the website below.");
 
 } // namespace
 
@@ -20,48 +22,25 @@ void BuildValidationCode(MainGame& game)
 {
     GameState& s = game.state;
     platform::Runtime& rt = game.runtime;
-    using platform::Pattern;
 
     rt.reseed();
-    if (std::int64_t{s.KeyToggles} + s.MouseToggles == 0)
-        s.MouseToggles = 1;
+    if (std::int64_t{s.KeyToggles} + s.MouseToggles == 0) s.MouseToggles = 1;
 
-    const QString time = platform::formatNumber(s.TotalTime, Pattern::UpTo3);
-    const QString share = platform::plainText(rules::keyboardShare(s.KeyToggles, s.MouseToggles)) +
-                          QStringLiteral("%");
-    QByteArray working = validation::plainText({
-        .score = platform::numberText(std::int64_t{s.Score}).mid(1),
-        .time = time,
-        .version = s.VersionText,
-        .date = rt.dateText(),
-        .share = share,
-    });
+    const scoring::WrittenCode code = scoring::writeCode(
+        {
+            .score = s.Score,
+            .totalTime = s.TotalTime,
+            .version = s.VersionText,
+            .date = rt.dateText(),
+            .keyboardShare = scoring::keyboardShare(s.KeyToggles, s.MouseToggles),
+        },
+        [&rt] { return rt.randomUnit(); });
 
-    const auto draw = [&rt] { return rt.randomUnit(); };
-    int previous = 0;
-    for (int n = 0; n < validation::kLeadingDigits; ++n) {
-        previous = validation::drawDigit(draw, previous);
-        working.prepend(static_cast<char>('0' + previous));
-    }
-    for (int n = 0; n < validation::kTrailingDigits; ++n) {
-        previous = validation::drawDigit(draw, previous);
-        working.append(static_cast<char>('0' + previous));
-    }
+    // The writer keeps the working text within entries 1 to 100.
+    static_assert(std::tuple_size_v<decltype(s.CodeBytes)> == scoring::kMaxWorkingLength + 1);
+    std::copy(code.scrambled.begin(), code.scrambled.end(), s.CodeBytes.begin() + 1);
 
-    // plainText keeps the working text within entries 1 to 100.
-    static_assert(std::tuple_size_v<decltype(s.CodeBytes)> == validation::kMaxWorkingLength + 1);
-    const auto length = static_cast<std::size_t>(working.size());
-    const std::span<std::uint8_t> codes(s.CodeBytes.data() + 1, length);
-    for (std::size_t i = 0; i < length; ++i)
-        codes[i] = static_cast<std::uint8_t>(working[static_cast<qsizetype>(i)]);
-    validation::scramble(codes);
-    const QString hex = validation::hexText(codes);
-
-    if (s.Score <= 89)
-        game.controls.txtValidationCode.setText(kTooLow);
-    else
-        game.controls.txtValidationCode.setText(platform::plainText(s.Score) + QStringLiteral("x") +
-                                                time + QStringLiteral("x") + hex);
+    game.controls.txtValidationCode.setText(s.Score <= 89 ? kTooLow : code.text);
 }
 
 } // namespace game

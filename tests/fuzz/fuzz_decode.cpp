@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: the keeper's reader of validation codes on arbitrary input.
 // Every input must give either a consistent reading or one printable reason.
-#include "game/validation_code.h"
+#include "scoring/validation_code.h"
 
 #include <cctype>
 #include <cstddef>
@@ -29,7 +29,7 @@ bool withoutControls(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace game::validation;
+    using namespace scoring;
     const Decoded d = decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!d.ok()) {
         // One line on standard error: a reason, printable, never empty.

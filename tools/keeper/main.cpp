@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // quillorn-keeper: reads a validation code back into the record it scrambles and
 // checks that the code is one the game could have written.
-#include "game/validation_code.h"
+#include "scoring/validation_code.h"
 
 #include <QByteArray>
 
@@ -68,10 +68,10 @@ int main(int argc, char** argv)
         return failure(QStringLiteral("the input is far longer than any code"));
     }
 
-    const game::validation::Decoded d = game::validation::decode(QByteArrayView(input));
-    if (d.verdict == game::validation::Verdict::Malformed)
+    const scoring::Decoded d = scoring::decode(QByteArrayView(input));
+    if (d.verdict == scoring::Verdict::Malformed)
         return failure(QStringLiteral("malformed code: ") + d.reason);
-    if (d.verdict == game::validation::Verdict::Inconsistent)
+    if (d.verdict == scoring::Verdict::Inconsistent)
         return failure(QStringLiteral("check failed: ") + d.reason);
     const auto& f = d.reading.fields;
     print("score", f.score);

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "game/validation_code.h"
+#include "scoring/validation_code.h"
 
 #include <QList>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
-namespace game::validation {
+namespace scoring {
 
 namespace {
 
@@ -16,7 +15,10 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr int kMinPlainLength = 10;
 constexpr int kMinWorkingLength = kLeadingDigits + kMinPlainLength + kTrailingDigits;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool isDigits(const QByteArray& s)
 {
@@ -27,18 +29,15 @@ bool isDigits(const QByteArray& s)
 bool isTime(const QByteArray& s)
 {
     const qsizetype point = s.indexOf('.');
-    if (point < 0)
-        return isDigits(s);
+    if (point < 0) return isDigits(s);
     const QByteArray fraction = s.mid(point + 1);
     return isDigits(s.left(point)) && isDigits(fraction) && fraction.size() <= 3;
 }
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -62,17 +61,13 @@ QString digitProblem(const QByteArray& w)
     const qsizetype trail = length - kTrailingDigits;
     for (qsizetype i = 0; i < length; ++i) {
         const bool random = i < kLeadingDigits || i >= trail;
-        if (random && !isDigit(w[i]))
-            return QStringLiteral("the random digits are not all digits");
+        if (random && !isDigit(w[i])) return QStringLiteral("the random digits are not all digits");
     }
     for (qsizetype i = 0; i + 1 < kLeadingDigits; ++i)
-        if (w[i] == w[i + 1])
-            return QStringLiteral("two neighbouring leading digits are equal");
+        if (w[i] == w[i + 1]) return QStringLiteral("two neighbouring leading digits are equal");
     for (qsizetype i = trail; i + 1 < length; ++i)
-        if (w[i] == w[i + 1])
-            return QStringLiteral("two neighbouring trailing digits are equal");
-    if (w[kLeadingDigits - 1] == '0')
-        return QStringLiteral("the first digit drawn is 0");
+        if (w[i] == w[i + 1]) return QStringLiteral("two neighbouring trailing digits are equal");
+    if (w[kLeadingDigits - 1] == '0') return QStringLiteral("the first digit drawn is 0");
     if (w[trail] == w[0])
         return QStringLiteral("the first trailing digit equals the last leading one");
     return {};
@@ -82,11 +77,9 @@ QString digitProblem(const QByteArray& w)
 // part; the reason when the code is not of the form the game writes.
 QString readCode(const QByteArray& code, Reading& r)
 {
-    if (code.isEmpty())
-        return QStringLiteral("no code given");
+    if (code.isEmpty()) return QStringLiteral("no code given");
     const qsizetype xs = code.count('x');
-    if (xs != 2)
-        return QStringLiteral("expected two \"x\" separators, found %1").arg(xs);
+    if (xs != 2) return QStringLiteral("expected two \"x\" separators, found %1").arg(xs);
     const qsizetype x1 = code.indexOf('x');
     const qsizetype x2 = code.indexOf('x', x1 + 1);
     r.clearScore = code.left(x1);
@@ -94,17 +87,14 @@ QString readCode(const QByteArray& code, Reading& r)
     const QByteArray hex = code.mid(x2 + 1);
     if (!isDigits(r.clearScore))
         return QStringLiteral("the score before the first \"x\" is not a whole number");
-    if (!isTime(r.clearTime))
-        return QStringLiteral("the time between the two \"x\" is not a time");
-    if (hex.isEmpty())
-        return QStringLiteral("no hexadecimal digits after the second \"x\"");
+    if (!isTime(r.clearTime)) return QStringLiteral("the time between the two \"x\" is not a time");
+    if (hex.isEmpty()) return QStringLiteral("no hexadecimal digits after the second \"x\"");
     for (qsizetype i = 0; i < hex.size(); ++i)
         if (hexValue(hex[i]) < 0)
             return QStringLiteral("byte 0x%1 at place %2 of the hexadecimal part is not 0-9 or A-F")
                 .arg(static_cast<unsigned char>(hex[i]), 2, 16, QLatin1Char('0'))
                 .arg(i + 1);
-    if (hex.size() % 2 != 0)
-        return QStringLiteral("an odd number of hexadecimal digits");
+    if (hex.size() % 2 != 0) return QStringLiteral("an odd number of hexadecimal digits");
     const qsizetype length = hex.size() / 2;
     if (length < kMinWorkingLength || length > kMaxWorkingLength)
         return QStringLiteral("%1 bytes, where a code holds %2 to %3")
@@ -127,8 +117,7 @@ QString readCode(const QByteArray& code, Reading& r)
 QString checkRecord(Reading& r)
 {
     const QByteArray& w = r.working;
-    if (const QString problem = digitProblem(w); !problem.isEmpty())
-        return problem;
+    if (const QString problem = digitProblem(w); !problem.isEmpty()) return problem;
     const QByteArray plain = w.mid(kLeadingDigits, w.size() - kLeadingDigits - kTrailingDigits);
     if (!std::all_of(plain.begin(), plain.end(), printable))
         return QStringLiteral("the record holds a control character");
@@ -139,8 +128,7 @@ QString checkRecord(Reading& r)
     const qsizetype s2 = s1 < 0 ? -1 : plain.indexOf(' ', s1 + 1);
     const qsizetype s3 = s2 < 0 ? -1 : plain.indexOf(' ', s2 + 1);
     const qsizetype s4 = plain.lastIndexOf(' ');
-    if (s3 < 0 || s4 <= s3)
-        return QStringLiteral("the record does not have five fields");
+    if (s3 < 0 || s4 <= s3) return QStringLiteral("the record does not have five fields");
     const QByteArray score = plain.left(s1);
     const QByteArray time = plain.mid(s1 + 1, s2 - s1 - 1);
     const QByteArray version = plain.mid(s2 + 1, s3 - s2 - 1);
@@ -150,37 +138,17 @@ QString checkRecord(Reading& r)
                 QString::fromLatin1(date), QString::fromLatin1(share)};
     if (score.isEmpty() || time.isEmpty() || version.isEmpty() || date.isEmpty() || share.isEmpty())
         return QStringLiteral("a field of the record is empty");
-    if (!isDigits(score))
-        return QStringLiteral("the recorded score is not a whole number");
+    if (!isDigits(score)) return QStringLiteral("the recorded score is not a whole number");
     const QByteArray percent = share.chopped(1);
     if (!share.endsWith('%') || !isDigits(percent) || percent.size() > 3 || percent.toInt() > 100)
         return QStringLiteral("the keyboard share is not 0% to 100%");
     if (r.clearScore != score)
         return QStringLiteral("the score in the clear differs from the record");
-    if (r.clearTime != time)
-        return QStringLiteral("the time in the clear differs from the record");
+    if (r.clearTime != time) return QStringLiteral("the time in the clear differs from the record");
     return {};
 }
 
 } // namespace
-
-int digitFromDraw(float draw)
-{
-    const double digit = std::floor(static_cast<double>(draw) * 10.0);
-    if (!(digit >= 0.0)) // also a NaN
-        return 0;
-    return digit > 9.0 ? 9 : static_cast<int>(digit);
-}
-
-int drawDigit(const std::function<float()>& draw, int previous)
-{
-    for (int n = 0; n < kMaxDrawsPerDigit; ++n) {
-        const int digit = digitFromDraw(draw());
-        if (digit != previous)
-            return digit;
-    }
-    return (previous + 1) % 10;
-}
 
 QByteArray singleByte(QStringView text)
 {
@@ -212,8 +180,7 @@ QByteArray plainText(const PlainFields& fields)
 void scramble(std::span<std::uint8_t> codes)
 {
     const std::size_t length = codes.size();
-    if (length == 0)
-        return;
+    if (length == 0) return;
     for (std::size_t i = 1; i < length; ++i)
         codes[i] ^= codes[0];
     for (std::size_t i = 0; i + 1 < length; ++i)
@@ -223,8 +190,7 @@ void scramble(std::span<std::uint8_t> codes)
 void unscramble(std::span<std::uint8_t> codes)
 {
     const std::size_t length = codes.size();
-    if (length < 2)
-        return;
+    if (length < 2) return;
     const std::uint8_t last = codes[0];
     const std::uint8_t first = codes[length - 1] ^ last;
     for (std::size_t i = 1; i + 1 < length; ++i)
@@ -250,8 +216,7 @@ Decoded decode(QByteArrayView raw)
     QByteArray code;
     code.reserve(raw.size());
     for (const char c : raw)
-        if (!isBlank(c))
-            code.append(c);
+        if (!isBlank(c)) code.append(c);
     if (const QString problem = readCode(code, d.reading); !problem.isEmpty()) {
         d.verdict = Verdict::Malformed;
         d.reason = problem;
@@ -264,6 +229,9 @@ Decoded decode(QByteArrayView raw)
     return d;
 }
 
-Decoded decode(QStringView code) { return decode(QByteArrayView(code.toUtf8())); }
+Decoded decode(QStringView code)
+{
+    return decode(QByteArrayView(code.toUtf8()));
+}
 
-} // namespace game::validation
+} // namespace scoring

@@ -7,38 +7,25 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 // The validation code without the game around it: the working text, its scramble
 // and hexadecimal form, and the reading of a code back for the scoreboard's keeper.
 // Qt Core only, so the keeper's tool links it without any window code.
-namespace game::validation {
+namespace scoring {
 
 // CodeBytes holds the working text in entries 1 to 100; entry 0 is never used.
 inline constexpr int kMaxWorkingLength = 100;
 inline constexpr int kLeadingDigits = 6;
 inline constexpr int kTrailingDigits = 9;
 inline constexpr int kMaxPlainLength = kMaxWorkingLength - kLeadingDigits - kTrailingDigits;
-// A real generator repeats a digit this often with probability 10^-99; a scripted
-// one that repeats its last draw forever must not hang the game.
-inline constexpr int kMaxDrawsPerDigit = 100;
-
-// floor(draw * 10), kept within 0 to 9 even for a draw outside [0, 1).
-int digitFromDraw(float draw);
-
-// A digit that differs from previous: drawn again while it equals previous. After
-// kMaxDrawsPerDigit equal draws it is (previous + 1) % 10, which also differs, and
-// is never 0 for the first digit of a code (previous 0).
-int drawDigit(const std::function<float()>& draw, int previous);
-
 // The five fields of the plain text, as the game writes them.
 struct PlainFields {
-    QString score;   // decimal digits
-    QString time;    // "###0.###"
+    QString score; // decimal digits
+    QString time;  // "###0.###"
     QString version;
-    QString date;    // may hold spaces
-    QString share;   // digits and "%"
+    QString date;  // may hold spaces
+    QString share; // digits and "%"
 };
 
 // One byte per character: its Latin-1 code, or '?' for a character beyond it (a
@@ -82,4 +69,4 @@ struct Decoded {
 Decoded decode(QByteArrayView code);
 Decoded decode(QStringView code);
 
-} // namespace game::validation
+} // namespace scoring
