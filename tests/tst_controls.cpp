@@ -3,6 +3,7 @@
 // timers, and the frame arithmetic of window sizes.
 #include "platform/button.h"
 #include "platform/form.h"
+#include "platform/key_code.h"
 #include "platform/label.h"
 #include "platform/timer.h"
 #include "scripted_runtime.h"
@@ -16,6 +17,8 @@
 
 using platform::Button;
 using platform::Form;
+
+Q_DECLARE_METATYPE(platform::NativeKeys)
 
 namespace {
 
@@ -45,8 +48,7 @@ struct KeyFixture {
         cancel.onClick([this] { events << QStringLiteral("cancel"); });
         form.onKeyPress([this](int code) { events << QStringLiteral("form %1").arg(code); });
         form.show();
-        if (!QTest::qWaitForWindowActive(form.widget()))
-            qWarning("window not active");
+        if (!QTest::qWaitForWindowActive(form.widget())) qWarning("window not active");
         first.setFocus();
     }
 };
@@ -57,11 +59,15 @@ void sendText(QWidget* w, const QString& text)
     QApplication::sendEvent(w, &press);
 }
 
+// Physical keys as X11 numbers them (evdev code + 8) and as Windows does.
+constexpr quint32 kXKeyQ = 24, kXKeyR = 27, kXKeyA = 38, kXKeySemicolon = 47, kXKey3 = 12;
+constexpr quint32 kVkA = 'A', kVkOem1 = 0xBA;
+
 } // namespace
 
 class TstControls : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void enterClicksTheFocusedButtonAfterItsKeyPress()
     {
         KeyFixture f;
@@ -106,7 +112,8 @@ private Q_SLOTS:
         QTest::newRow("semicolon") << ";" << 59;
         QTest::newRow("control character") << "\x01" << 1;
         QTest::newRow("latin-1 letter") << QString(QChar(0xe9)) << 0xe9;
-        QTest::newRow("wider than a byte raises nothing") << QString(QChar(0x20ac)) << 0;
+        QTest::newRow("wider than a byte, no physical key, raises nothing")
+            << QString(QChar(0x20ac)) << 0;
         QTest::newRow("no text raises nothing") << "" << 0;
     }
     void characterCodesAreCompared()
@@ -119,6 +126,81 @@ private Q_SLOTS:
         // A key the button took never reaches the window as well.
         for (const QString& e : f.events)
             QVERIFY(!e.startsWith(QStringLiteral("form")));
+    }
+
+    // A key that types no one-byte character counts as what its physical key
+    // types on a US layout; one that does keeps its own character.
+    void keysCountAsTheirUsKeyWhenWiderThanAByte_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<platform::NativeKeys>("native");
+        QTest::addColumn<quint32>("physical");
+        QTest::addColumn<int>("code");
+        const auto x = platform::NativeKeys::XKeycode;
+        const auto win = platform::NativeKeys::WindowsKey;
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+        row("Russian ef on A") << 0x0424 << "ф" << none << x << kXKeyA << int('a');
+        row("Russian ef with Shift") << 0x0424 << "Ф" << shift << x << kXKeyA << int('A');
+        row("Russian ef with Caps Lock") << 0x0424 << "Ф" << none << x << kXKeyA << int('A');
+        row("Russian ef with Shift and Caps Lock")
+            << 0x0424 << "ф" << shift << x << kXKeyA << int('a');
+        row("Russian zhe on semicolon") << 0x0416 << "ж" << none << x << kXKeySemicolon << int(';');
+        row("Russian ka on R, remapping") << 0x041a << "к" << none << x << kXKeyR << int('r');
+        row("Russian numero sign on Shift+3")
+            << int(Qt::Key_NumberSign) << "№" << shift << x << kXKey3 << int('#');
+        row("Greek alpha on A") << 0x0391 << "α" << none << x << kXKeyA << int('a');
+        row("Hebrew shin on A, Shift") << 0x05e9 << "ש" << shift << x << kXKeyA << int('A');
+        row("Greek dead accent on semicolon")
+            << int(Qt::Key_Dead_Acute) << "" << none << x << kXKeySemicolon << int(';');
+        row("Windows: Russian ef on VK_A") << 0x0424 << "ф" << none << win << kVkA << int('a');
+        row("Windows: Russian zhe on VK_OEM_1")
+            << 0x0416 << "Ж" << shift << win << kVkOem1 << int(':');
+        row("French a on the Q key stays a")
+            << int(Qt::Key_A) << "a" << none << x << kXKeyQ << int('a');
+        row("French q on the A key stays q")
+            << int(Qt::Key_Q) << "q" << none << x << kXKeyA << int('q');
+        row("German o umlaut on semicolon stays")
+            << int(Qt::Key_Odiaeresis) << "ö" << none << x << kXKeySemicolon << 0xf6;
+        row("Greek semicolon on Q stays")
+            << int(Qt::Key_Semicolon) << ";" << none << x << kXKeyQ << int(';');
+        row("unknown physical key") << 0x0424 << "ф" << none << x << quint32(200) << 0;
+        row("no physical key") << 0x0424 << "ф" << none << x << quint32(0) << 0;
+        row("modifier alone") << int(Qt::Key_Shift) << "" << shift << x << quint32(50) << 0;
+    }
+    void keysCountAsTheirUsKeyWhenWiderThanAByte()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(platform::NativeKeys, native);
+        QFETCH(quint32, physical);
+        QFETCH(int, code);
+        const bool x = native == platform::NativeKeys::XKeycode;
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
+                              x ? physical : 0, x ? 0 : physical, 0, text);
+        QCOMPARE(platform::keyCode(event, native), code);
+    }
+
+    // The same keys reach a button's key-press and, with nothing to focus, the window's.
+    void buttonsAndWindowsHearTheUsKey()
+    {
+        KeyFixture f;
+        const auto ef = [](QWidget* w) {
+            QKeyEvent press(QEvent::KeyPress, 0x0424, Qt::NoModifier,
+                            platform::nativeKeys() == platform::NativeKeys::XKeycode ? kXKeyA : 0,
+                            platform::nativeKeys() == platform::NativeKeys::XKeycode ? 0 : kVkA, 0,
+                            QStringLiteral("ф"));
+            QApplication::sendEvent(w, &press);
+        };
+        ef(f.first.widget());
+        f.first.setEnabled(false);
+        f.second.setEnabled(false);
+        f.cancel.setEnabled(false);
+        ef(f.form.widget());
+        QCOMPARE(f.events, (QStringList{"key 97", "form 97"}));
     }
 
     void modifierKeysRaiseNoKeyPress()

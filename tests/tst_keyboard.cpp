@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Keyboard play: the mapped bit keys and Space, typed while Submit has the focus.
 #include "main_fixture.h"
+#include "platform/key_code.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -53,6 +55,23 @@ private Q_SLOTS:
         QCOMPARE(f->state.KeyToggles, sum ? 1 : 0);
         QCOMPARE(f->state.MouseToggles, std::int16_t(0));
         QVERIFY(f->c().cmdSubmit.hasFocus());
+    }
+
+    // Typed on a Russian layout, the home row's keys are still a s d f j k l ;.
+    void theDefaultKeysSitOnTheHomeRowOfEveryLayout()
+    {
+        if (platform::nativeKeys() != platform::NativeKeys::XKeycode)
+            QSKIP("the physical keys here are X keycodes");
+        f->startRound(200);
+        const QString homeRow = QStringLiteral("фываолдж");
+        const quint32 places[] = {38, 39, 40, 41, 44, 45, 46, 47};
+        for (int i = 0; i < 8; ++i) {
+            QKeyEvent press(QEvent::KeyPress, homeRow.at(i).toUpper().unicode(), Qt::NoModifier,
+                            places[i], 0, 0, homeRow.mid(i, 1));
+            QApplication::sendEvent(f->c().frmMain.widget()->focusWidget(), &press);
+            QCOMPARE(int(f->state.BlueSum), 255 & ~(255 >> (i + 1)));
+        }
+        QCOMPARE(f->state.KeyToggles, 8);
     }
 
     void aKeyCountsOnceOnTheKeyboard_data()

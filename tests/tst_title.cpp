@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The title window and key remapping.
 #include "game/game_state.h"
+#include "platform/key_code.h"
 #include "scripted_runtime.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
@@ -33,6 +34,14 @@ struct TitleFixture {
     {
         QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
         QTest::keyClick(target, c);
+    }
+    // A key of a Russian layout, named by its physical key as X11 numbers them.
+    void typeRussian(const QString& text, quint32 xKeycode)
+    {
+        QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
+        QKeyEvent press(QEvent::KeyPress, text.at(0).toUpper().unicode(), Qt::NoModifier,
+                        xKeycode, 0, 0, text);
+        QApplication::sendEvent(target, &press);
     }
     std::array<std::uint8_t, 8> keys() const
     {
@@ -144,7 +153,23 @@ private Q_SLOTS:
         QVERIFY(!f->frmMain.form().shown());
     }
 
-    void aKeyWiderThanAByteIsIgnoredWithoutABeep()
+    // On a layout without Latin letters the keys are stored as the US keys in
+    // the same places, from the R that starts the remapping on.
+    void remappingOnARussianLayoutStoresTheUsKeys()
+    {
+        if (platform::nativeKeys() != platform::NativeKeys::XKeycode)
+            QSKIP("the physical keys here are X keycodes");
+        f->typeRussian(QStringLiteral("к"), 27);
+        QCOMPARE(f->frmSplash.lblPressR().caption(), QStringLiteral("Enter desired key for: 128"));
+        const QString typed = QStringLiteral("йцукгшщз");
+        const quint32 places[] = {24, 25, 26, 27, 30, 31, 32, 33};
+        for (int i = 0; i < 8; ++i)
+            f->typeRussian(typed.mid(i, 1), places[i]);
+        QCOMPARE(f->keys(), (Keys{'q', 'w', 'e', 'r', 'u', 'i', 'o', 'p'}));
+        QVERIFY(f->frmMain.form().shown());
+    }
+
+    void aWideCharacterFromNoKnownKeyIsIgnoredWithoutABeep()
     {
         f->type('r');
         QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20ac)));

@@ -5,9 +5,21 @@ class QKeyEvent;
 
 namespace platform {
 
+// How a key event names the physical key that was pressed.
+enum class NativeKeys {
+    XKeycode,   // X11 and Wayland: the X keycode, evdev code + 8 (nativeScanCode)
+    WindowsKey, // Windows: the virtual-key code (nativeVirtualKey)
+};
+
+// The kind this build's toolkit delivers.
+NativeKeys nativeKeys();
+
 // The character code a key press carries, 1 to 255, as the rules compare it.
-// 0 when the key types no character (a modifier, an arrow) or one that does not
-// fit one byte: such a key raises no key-press at all.
-int keyCode(const QKeyEvent& event);
+// A key that types a character wider than a byte (Cyrillic, Greek, Arabic, ...),
+// or a dead key that types none yet, counts as the character its physical key
+// types on a US layout, so the bit keys sit in the same place on every layout.
+// 0 when the key types nothing a byte can hold (a modifier, an arrow, an
+// unknown physical key): such a key raises no key-press at all.
+int keyCode(const QKeyEvent& event, NativeKeys native = nativeKeys());
 
 } // namespace platform
