@@ -48,7 +48,8 @@ struct KeyFixture {
         cancel.onClick([this] { events << QStringLiteral("cancel"); });
         form.onKeyPress([this](int code) { events << QStringLiteral("form %1").arg(code); });
         form.show();
-        if (!QTest::qWaitForWindowActive(form.widget())) qWarning("window not active");
+        if (!QTest::qWaitForWindowActive(form.widget()))
+            qWarning("window not active");
         first.setFocus();
     }
 };
@@ -67,7 +68,7 @@ constexpr quint32 kVkA = 'A', kVkOem1 = 0xBA;
 
 class TstControls : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void enterClicksTheFocusedButtonAfterItsKeyPress()
     {
         KeyFixture f;
@@ -92,6 +93,27 @@ class TstControls : public QObject {
         QTest::keyClick(f.first.widget(), Qt::Key_Space);
         // Neither the press nor the release clicks it, nor the button the focus moved to.
         QCOMPARE(f.events, (QStringList{"key 32"}));
+    }
+
+    // Not on to the next live button, which a key typed meanwhile would click.
+    void disablingTheFocusedButtonLeavesTheFocusWithTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void disablingTheFocusedButtonLeavesTheFocusWithTheWindow()
+    {
+        QFETCH(int, key);
+        KeyFixture f;
+        f.first.setEnabled(false);
+        QVERIFY(!f.second.hasFocus());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(f.form.widget(), Qt::Key(key));
+        QCOMPARE(f.events,
+                 (QStringList{QStringLiteral("form %1").arg(key == Qt::Key_Space ? 32 : 13)}));
+        QTest::keyClick(f.form.widget(), Qt::Key_Escape);
+        QCOMPARE(f.events.last(), QStringLiteral("cancel"));
     }
 
     void escapeClicksTheCancelButton()

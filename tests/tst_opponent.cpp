@@ -86,6 +86,41 @@ private Q_SLOTS:
         QCOMPARE(c.frmMain.height(), 6270);
     }
 
+    // The last tick closes Submit while it holds the focus; an Enter or Space
+    // typed in its pump must not click whatever live button comes next.
+    void aKeyTypedInTheLastTicksPumpClicksNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void aKeyTypedInTheLastTicksPumpClicksNothing()
+    {
+        QFETCH(int, key);
+        auto& c = f->c();
+        int graphs = 0;
+        f->frm.onShowGraph([&] { ++graphs; });
+        f->startRound(3);
+        for (int t = 0; t < 7; ++t)
+            tick();
+        QVERIFY(c.cmdSubmit.hasFocus());
+        QWidget* window = c.frmMain.widget();
+        QWidget* focusInPump = window;
+        f->rt.pumpActions.push_back([&] {
+            focusInPump = window->focusWidget();
+            // Where the toolkit delivers a typed key: the focused control, else the window.
+            QTest::keyClick(focusInPump ? focusInPump : window, Qt::Key(key));
+        });
+        tick();
+        QCOMPARE(focusInPump, nullptr);
+        QCOMPARE(graphs, 0);
+        QCOMPARE(f->rt.beeps, 0);
+        QVERIFY(!c.frmMain.minimized());
+        // The game is over as ever, and the focus then rests on Beep.
+        QCOMPARE(c.frmMain.height(), 6270);
+        QVERIFY(c.cmdBeep.hasFocus());
+    }
+
     void goalVanishesFromTheSecondTick_data()
     {
         QTest::addColumn<int>("score");

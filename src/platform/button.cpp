@@ -120,7 +120,14 @@ QString Button::caption() const { return button()->text(); }
 
 bool Button::enabled() const { return button()->isEnabled(); }
 
-void Button::setEnabled(bool enabled) { button()->setEnabled(enabled); }
+void Button::setEnabled(bool enabled)
+{
+    // Qt would hand the focus on to the next live button in the tab chain, where
+    // an Enter already typed would click it; the window keeps the focus instead.
+    if (!enabled && hasFocus())
+        button()->clearFocus();
+    button()->setEnabled(enabled);
+}
 
 void Button::setTabStop(bool tabStop)
 {

@@ -21,6 +21,7 @@ public:
 
     QString caption() const;
     bool enabled() const;
+    // A disabled button that held the focus leaves it with its window.
     void setEnabled(bool enabled);
     void setTabStop(bool tabStop);
     // Takes the focus; a disabled or hidden button cannot, and the call does nothing.
