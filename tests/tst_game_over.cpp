@@ -154,6 +154,24 @@ private Q_SLOTS:
         QCOMPARE(c.lblScore.caption(), QStringLiteral("You won 0 rounds in 0 seconds."));
         QVERIFY(c.cmdStart.hasFocus());
     }
+
+    // The player cannot resize the window, and a window manager that offers to
+    // maximize it anyway finds its least and largest sizes the same.
+    void theWindowStaysOneSizeAsItGrowsAndShrinks()
+    {
+        auto& c = f->c();
+        QWidget* w = c.frmMain.widget();
+        auto fixedAt = [w](int height) {
+            return w->minimumSize() == w->size() && w->maximumSize() == w->size() &&
+                   w->height() == height;
+        };
+        QVERIFY(fixedAt(182)); // 3105 twips outer
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        loseARound();
+        QVERIFY(fixedAt(393)); // 6270
+        c.cmdPlayAgain.click();
+        QVERIFY(fixedAt(182));
+    }
 };
 
 QTEST_MAIN(TstGameOver)

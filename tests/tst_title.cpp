@@ -80,6 +80,18 @@ private Q_SLOTS:
         QCOMPARE(f->keys(), Keys{});
     }
 
+    // Laid out for one size: a window manager that offers to maximize it
+    // anyway finds its least and largest sizes the same.
+    void theTitleWindowHasOneSize()
+    {
+        QWidget* w = f->window();
+        QCOMPARE(w->size(), QSize(407, 225)); // 6105 x 3375 twips
+        QCOMPARE(w->minimumSize(), w->size());
+        QCOMPARE(w->maximumSize(), w->size());
+        QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
     void beginStoresTheDefaultKeys_data()
     {
         QTest::addColumn<int>("how");

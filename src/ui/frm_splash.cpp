@@ -64,7 +64,9 @@ FrmSplash::~FrmSplash() = default;
 
 void FrmSplash::build()
 {
-    m_form.setBorder(platform::Form::Border::Sizable, true, false);
+    // Its pictures and places are laid out for one size, which no window manager
+    // may change, maximize box or not.
+    m_form.setBorder(platform::Form::Border::FixedSingle, true, false);
     m_form.setClientSize(6105, 3375);
     m_form.setCaption(QStringLiteral("Quillorn"));
     m_form.setBackground(platform::kBlack);
