@@ -3,6 +3,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-windows
 EVENTS     ?= 1000000
 SEED       ?= 1
 SECONDS    ?= 600
@@ -15,7 +16,8 @@ SETUP_GROUPS := build \
     $(if $(filter test test-sanitize sanitize bench,$(MAKECMDGOALS)),test) \
     $(if $(filter package,$(MAKECMDGOALS)),package)
 
-.PHONY: all setup configure build run test test-sanitize sanitize storm fuzz package bench clean
+.PHONY: all setup configure build run test test-sanitize sanitize storm fuzz package bench clean \
+        windows package-windows test-windows
 
 all: build
 
@@ -76,5 +78,18 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	UBSAN_OPTIONS=halt_on_error=1 ./$(FUZZ_BUILD)/fuzz_decode -max_total_time=$(SECONDS) \
 	    -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus tests/fuzz/seeds
 
+# Windows, cross-built with MinGW-w64 against a Qt built here once (kept in
+# ~/.cache/quillorn or $$QUILLORN_CACHE): $(WIN_BUILD)/quillorn.exe and the keeper.
+windows:
+	JOBS=$(JOBS) ./scripts/windows/build.sh $(WIN_BUILD)
+
+# A zip and a 64-bit installer, $(WIN_BUILD)/quillorn-3.04-setup.exe.
+package-windows: windows
+	cmake --build $(WIN_BUILD) --target package installer
+
+# The tests under Wine, then the installer and the installed game on Xvfb.
+test-windows: package-windows
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Runs quillorn-keeper for one case and checks its exit status, standard output
-# and standard error. Usage: cmake -DKEEPER=path -DCASE=name -DWORK=dir -P keeper_cli.cmake
+# and standard error. Usage: cmake -DKEEPER=path -DCASE=name -DWORK=dir
+# [-DEMULATOR=program] -P keeper_cli.cmake (the emulator runs a cross-built keeper).
 set(code "95x300.5x38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A")
 set(record "score: 95\ntime: 300.5\nversion: 3.04\ndate: 2/14/2000\nkeyboard: 75%\ncheck: ok\n")
 set(one_error_line "^quillorn-keeper: [^\n]+\n$")
@@ -52,11 +53,17 @@ endif()
 file(MAKE_DIRECTORY "${WORK}")
 set(input_file "${WORK}/${CASE}.in")
 file(WRITE "${input_file}" "${input}")
-execute_process(COMMAND "${KEEPER}" ${args}
+execute_process(COMMAND ${EMULATOR} "${KEEPER}" ${args}
     INPUT_FILE "${input_file}"
     RESULT_VARIABLE rc
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
+
+# A Windows console writes its line ends as CR LF.
+if(KEEPER MATCHES "\\.exe$")
+    string(REPLACE "\r\n" "\n" out "${out}")
+    string(REPLACE "\r\n" "\n" err "${err}")
+endif()
 
 set(failures "")
 if(NOT rc STREQUAL want_rc)
