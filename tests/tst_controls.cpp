@@ -6,6 +6,7 @@
 #include "platform/key_code.h"
 #include "platform/label.h"
 #include "platform/timer.h"
+#include "focus_mark.h"
 #include "scripted_runtime.h"
 
 #include <QImage>
@@ -17,6 +18,7 @@
 
 using platform::Button;
 using platform::Form;
+using testing::showsFocusMark;
 
 Q_DECLARE_METATYPE(platform::NativeKeys)
 
@@ -114,6 +116,30 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("form %1").arg(key == Qt::Key_Space ? 32 : 13)}));
         QTest::keyClick(f.form.widget(), Qt::Key_Escape);
         QCOMPARE(f.events.last(), QStringLiteral("cancel"));
+    }
+
+    // Whatever put the focus on a button, the player can see it there.
+    void theFocusedButtonShowsAMark_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("the program") << "program";
+        QTest::newRow("a click") << "click";
+    }
+    void theFocusedButtonShowsAMark()
+    {
+        QFETCH(QString, how);
+        KeyFixture f;
+        QVERIFY(!showsFocusMark(f.second.widget()));
+        if (how == QLatin1String("tab"))
+            QTest::keyClick(f.first.widget(), Qt::Key_Tab);
+        else if (how == QLatin1String("program"))
+            f.second.setFocus();
+        else
+            QTest::mouseClick(f.second.widget(), Qt::LeftButton);
+        QVERIFY(f.second.hasFocus());
+        QVERIFY(showsFocusMark(f.second.widget()));
+        QVERIFY(!showsFocusMark(f.first.widget()));
     }
 
     void escapeClicksTheCancelButton()

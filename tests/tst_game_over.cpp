@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "focus_mark.h"
 #include "game/rules.h"
 #include "main_fixture.h"
 
@@ -153,6 +154,37 @@ private Q_SLOTS:
         QCOMPARE(c.frmMain.height(), 3105);
         QCOMPARE(c.lblScore.caption(), QStringLiteral("You won 0 rounds in 0 seconds."));
         QVERIFY(c.cmdStart.hasFocus());
+    }
+
+    // A keyboard player sees which button holds the focus, Submit above all,
+    // since the bit keys reach only it.
+    void theButtonHoldingTheFocusShowsIt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Start, on opening") << "Start";
+        QTest::newRow("Submit, in a round") << "Submit";
+        QTest::newRow("Play Again, at the end") << "Play Again";
+        QTest::newRow("Exit, at the end") << "Exit";
+        QTest::newRow("Speed Graph, at the end") << "Speed Graph";
+    }
+    void theButtonHoldingTheFocusShowsIt()
+    {
+        QFETCH(QString, button);
+        auto& c = f->c();
+        platform::Button* buttons[] = {&c.cmdStart, &c.cmdSubmit, &c.cmdPlayAgain, &c.cmdExit,
+                                       &f->frm.cmdShowGraph()};
+        if (button == QLatin1String("Submit")) {
+            f->startRound(100);
+        } else if (button != QLatin1String("Start")) {
+            loseARound();
+            for (platform::Button* b : buttons)
+                if (b->caption() == button)
+                    b->setFocus();
+        }
+        for (platform::Button* b : buttons) {
+            QCOMPARE(b->hasFocus(), b->caption() == button);
+            QVERIFY2(testing::showsFocusMark(b->widget()) == b->hasFocus(), qPrintable(b->caption()));
+        }
     }
 
     // The player cannot resize the window, and a window manager that offers to

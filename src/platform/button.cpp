@@ -9,9 +9,18 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace platform {
+
+namespace {
+
+// The player's own blue, as on the bit buttons the keys toggle.
+QColor focusMark() { return QColor(0, 0, 255); }
+
+} // namespace
 
 class ButtonWidget final : public QPushButton {
 public:
@@ -57,10 +66,10 @@ protected:
         QPushButton::keyReleaseEvent(event);
     }
 
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
         if (!face) {
-            QPushButton::paintEvent(event);
+            paintCaptioned();
             return;
         }
         QPainter p(this);
@@ -101,6 +110,29 @@ protected:
     }
 
 private:
+    // The style's own button, with a focus mark of ours: the style may hide its
+    // focus frame unless the focus came from the keyboard, and a keyboard player
+    // must see where Enter and the bit keys go whatever put the focus there.
+    void paintCaptioned()
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        p.drawControl(QStyle::CE_PushButton, option);
+        if (!hasFocus())
+            return;
+        const DevicePixels grid(p);
+        const int t = grid.line();
+        // A band two logical pixels wide, three in from the edge, inside the bevel.
+        const QRect outer = grid.rect(QRectF(rect())).adjusted(3 * t, 3 * t, -3 * t, -3 * t);
+        const QRect inner = outer.adjusted(2 * t, 2 * t, -2 * t, -2 * t);
+        QRegion band(outer);
+        band -= QRegion(inner);
+        p.setClipRegion(band);
+        p.fillRect(outer, focusMark());
+    }
+
     Button& m_owner;
 };
 
