@@ -2,6 +2,7 @@
 // What a screen reader hears: the names of controls that show no text, kept
 // current as the game changes them, and labels that speak their own text.
 #include "main_fixture.h"
+#include "ui/frm_graph.h"
 #include "ui/frm_splash.h"
 
 #include <QAccessible>
@@ -20,6 +21,17 @@ QString spoken(QWidget* widget)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+// The names of the children a screen reader walks, of one role.
+QStringList childrenOf(QWidget* window, QAccessible::Role role)
+{
+    QStringList names;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; face && i < face->childCount(); ++i)
+        if (face->child(i)->role() == role)
+            names << face->child(i)->text(QAccessible::Name);
+    return names;
 }
 
 } // namespace
@@ -76,6 +88,14 @@ private Q_SLOTS:
             const char* blue = f->blueLit(k) ? "1" : "0";
             QCOMPARE(redName(k), QStringLiteral("Computer bit %1, %2").arg(128 >> k).arg(red));
             QCOMPARE(blueName(k), QStringLiteral("Your bit %1, %2").arg(128 >> k).arg(blue));
+            // Lit is also the checked state, which a reader says without the name.
+            for (auto [button, lit] : {std::pair{f->c().cmdRed[k], f->redLit(k)},
+                                       std::pair{f->c().cmdBlue[k], f->blueLit(k)}}) {
+                const QAccessible::State state =
+                    QAccessible::queryAccessibleInterface(button->widget())->state();
+                QVERIFY(state.checkable);
+                QCOMPARE(bool(state.checked), lit);
+            }
         }
         QCOMPARE(f->litValue(f->c().cmdBlue, f->c().imgBlue1.picture()), clicked);
     }
@@ -101,6 +121,44 @@ private Q_SLOTS:
         }
     }
 
+    // A reader can press a bit as a click would, and hears it checked then.
+    void aBitCanBePressedFromTheReader()
+    {
+        auto& c = f->c();
+        f->startRound(64);
+        QAccessibleInterface* bit = QAccessible::queryAccessibleInterface(c.cmdBlue[2]->widget());
+        QVERIFY(bit->actionInterface());
+        QVERIFY(bit->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        bit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(f->blueLit(2));
+        QCOMPARE(int(f->state.BlueSum), 32);
+        QVERIFY(bit->state().checked);
+        QVERIFY(c.cmdSubmit.hasFocus());
+        // Buttons that stand for nothing on or off are not checkable, and speak
+        // their caption.
+        QAccessibleInterface* submit = QAccessible::queryAccessibleInterface(c.cmdSubmit.widget());
+        QVERIFY(!submit->state().checkable);
+        QVERIFY(submit->state().focused);
+        QCOMPARE(submit->text(QAccessible::Name), QStringLiteral("Submit"));
+        QCOMPARE(submit->role(), QAccessible::Button);
+    }
+
+    // Each window is a frame named by its caption.
+    void windowsAreFrames()
+    {
+        ui::FrmSplash splash(f->state, f->rt, f->frm);
+        ui::FrmGraph graph(f->state);
+        graph.show();
+        for (platform::Form* form : {&f->frm.form(), &splash.form(), graph.form()}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(form->widget());
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Window);
+            QCOMPARE(face->text(QAccessible::Name), form->caption());
+            QVERIFY(face->childCount() > 0);
+        }
+    }
+
     void theBallSaysWhichBitTheComputerDecidesNext()
     {
         QWidget* ball = f->c().imgRedBall.widget();
@@ -115,29 +173,30 @@ private Q_SLOTS:
         QCOMPARE(spoken(ball), QStringLiteral("Computer's ball, at bit 1"));
     }
 
-    // Every picture a player sees on the main window has a name; the background
-    // tiles and the faces kept out of view are decoration, passed over.
-    void everyPictureInViewIsNamed()
+    // The pictures that tell the player something are named; the rest (the
+    // background tiles, the panels behind the sums, the faces kept out of view)
+    // are decoration, left out of the tree a screen reader walks.
+    void onlyPicturesThatTellSomethingAreRead()
     {
-        QStringList named;
-        int decoration = 0;
-        for (QWidget* w : f->frm.form().widget()->findChildren<QWidget*>()) {
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-            if (!face || face->role() != QAccessible::Graphic)
-                continue;
-            if (face->state().invisible) {
-                QVERIFY(face->text(QAccessible::Name).isEmpty());
-                ++decoration;
-            } else {
-                named << face->text(QAccessible::Name);
-            }
-        }
+        QWidget* window = f->frm.form().widget();
+        QStringList named = childrenOf(window, QAccessible::Graphic);
         named.sort();
         QCOMPARE(named, (QStringList{"Bit values: 128, 64, 32, 16, 8, 4, 2, 1",
-                                     "Computer's ball, at bit 128", "Panel of the computer's sum",
-                                     "Panel of your sum"}));
-        QCOMPARE(decoration, 6 + 6); // six tiles, six faces out of view
-        QVERIFY(spoken(f->c().imgRed1.widget()).isEmpty());
+                                     "Computer's ball, at bit 128"}));
+        int decoration = 0;
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(window);
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            if (!face || face->role() != QAccessible::Graphic || !w->accessibleName().isEmpty())
+                continue;
+            ++decoration;
+            QCOMPARE(tree->indexOfChild(face), -1);
+        }
+        QCOMPARE(decoration, 6 + 2 + 6); // six tiles, two panels, six faces out of view
+        // The controls are all there, in the same order as the window's children.
+        QCOMPARE(childrenOf(window, QAccessible::Button).size(), 16 + 7);
+        for (int i = 0; i < tree->childCount(); ++i)
+            QCOMPARE(tree->indexOfChild(tree->child(i)), i);
     }
 
     void textBoxesAreNamed()
@@ -160,16 +219,11 @@ private Q_SLOTS:
         }
     }
 
-    void theTitlePictureIsNamed()
+    void theTitlePictureIsNamedAndTheTilesLeftOut()
     {
         ui::FrmSplash splash(f->state, f->rt, f->frm);
-        QStringList named;
-        for (QWidget* w : splash.form().widget()->findChildren<QWidget*>()) {
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-            if (face && face->role() == QAccessible::Graphic && !w->accessibleName().isEmpty())
-                named << face->text(QAccessible::Name);
-        }
-        QCOMPARE(named, QStringList{QStringLiteral("Quillorn")});
+        QCOMPARE(childrenOf(splash.form().widget(), QAccessible::Graphic),
+                 QStringList{QStringLiteral("Quillorn")});
     }
 
     // A label speaks its own text, kept current, and its tool tip describes it.

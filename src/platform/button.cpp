@@ -5,6 +5,8 @@
 #include "platform/form.h"
 #include "platform/key_code.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -25,6 +27,7 @@ QColor focusMark() { return QColor(0, 0, 255); }
 class ButtonWidget final : public QPushButton {
 public:
     explicit ButtonWidget(Button& owner) : m_owner(owner) { setAutoDefault(false); }
+    const Button& owner() const { return m_owner; }
 
     std::optional<QColor> face;
 
@@ -136,8 +139,61 @@ private:
     Button& m_owner;
 };
 
+namespace {
+
+// A button for a screen reader: its caption or name, a Press, and, for a
+// button that stands for something on or off, checkable and checked.
+class ButtonAccessible final : public QAccessibleWidget {
+public:
+    ButtonAccessible(QWidget* widget, const Button& owner)
+        : QAccessibleWidget(widget, QAccessible::Button), m_owner(owner)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = m_owner.caption();
+        return text;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = static_cast<QAbstractButton*>(widget())->isDown();
+        state.checkable = m_owner.checkable();
+        state.checked = m_owner.checked();
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<QAbstractButton*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    const Button& m_owner;
+};
+
+QAccessibleInterface* buttonAccessible(const QString&, QObject* object)
+{
+    if (auto* widget = dynamic_cast<ButtonWidget*>(object))
+        return new ButtonAccessible(widget, widget->owner());
+    return nullptr;
+}
+
+} // namespace
+
 Button::Button(Form& form, const QString& caption) : Control(form, new ButtonWidget(*this))
 {
+    static const bool accessible = (QAccessible::installFactory(buttonAccessible), true);
+    (void)accessible;
     button()->setText(caption);
     button()->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(button(), &QPushButton::clicked, button(), [this] {
@@ -190,6 +246,25 @@ void Button::setPicture(const Picture& picture)
     m_picture = picture;
     button()->update();
     renamed();
+    recheck();
+}
+
+void Button::checkedBy(std::function<bool()> checked)
+{
+    m_checked = std::move(checked);
+    m_checkedHeard = this->checked();
+}
+
+void Button::recheck()
+{
+    if (!m_checked || m_checked() == m_checkedHeard)
+        return;
+    // Only a real change reaches the screen reader, as one state-changed event.
+    m_checkedHeard = !m_checkedHeard;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(button(), changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Button::onClick(std::function<void()> handler) { m_click = std::move(handler); }

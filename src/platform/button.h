@@ -33,6 +33,13 @@ public:
     Picture picture() const { return m_picture; }
     void setPicture(const Picture& picture);
 
+    // A button that stands for something on or off: a screen reader hears it as
+    // checkable, and checked while this says so. Asked again whenever the
+    // button's picture changes.
+    void checkedBy(std::function<bool()> checked);
+    bool checkable() const { return bool(m_checked); }
+    bool checked() const { return m_checked && m_checked(); }
+
     void onClick(std::function<void()> handler);
     void onKeyPress(std::function<void(int)> handler);
     // The Click a player's click raises; nothing when the button is disabled or hidden.
@@ -41,9 +48,13 @@ public:
 private:
     friend class ButtonWidget;
     ButtonWidget* button() const;
+    // Tells a screen reader when the checked state has changed.
+    void recheck();
     Picture m_picture;
     std::function<void()> m_click;
     std::function<void(int)> m_keyPress;
+    std::function<bool()> m_checked;
+    bool m_checkedHeard = false;
 };
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include "platform/key_code.h"
 #include "platform/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -84,8 +86,58 @@ private:
     Form& m_form;
 };
 
+namespace {
+
+// A screen reader hears each window as a frame, as it does a desktop program's
+// main window, and passes over its decoration: pictures that have no name (the
+// background tiles, the panels, the pictures kept out of view) are no part of
+// the tree it reads.
+class FormAccessible final : public QAccessibleWidget {
+public:
+    explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+
+    int childCount() const override { return int(spoken().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAccessibleInterface*> children = spoken();
+        return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return int(spoken().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> spoken() const
+    {
+        QList<QAccessibleInterface*> children;
+        for (QObject* object : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(object);
+            if (!w || w->isWindow())
+                continue;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            if (!face || (face->role() == QAccessible::Graphic &&
+                          face->text(QAccessible::Name).isEmpty()))
+                continue;
+            children << face;
+        }
+        return children;
+    }
+};
+
+QAccessibleInterface* formAccessible(const QString&, QObject* object)
+{
+    if (auto* form = dynamic_cast<FormWidget*>(object))
+        return new FormAccessible(form);
+    return nullptr;
+}
+
+} // namespace
+
 Form::Form(Scale scale) : m_scale(scale), m_widget(new FormWidget(*this))
 {
+    static const bool accessible = (QAccessible::installFactory(formAccessible), true);
+    (void)accessible;
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     font.setStyleHint(QFont::SansSerif);

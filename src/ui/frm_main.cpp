@@ -140,10 +140,9 @@ void FrmMain::build()
     }
 
     const ImageRow images[] = {
-        {&FrmMain::m_image8, {4080, 120, 840, 570}, pictures::redPanel, nullptr,
-         "Panel of the computer's sum"},
-        {&FrmMain::m_image7, {4080, 1200, 840, 570}, pictures::bluePanel, nullptr,
-         "Panel of your sum"},
+        // The panels only frame the sums, which speak for themselves.
+        {&FrmMain::m_image8, {4080, 120, 840, 570}, pictures::redPanel, nullptr, nullptr},
+        {&FrmMain::m_image7, {4080, 1200, 840, 570}, pictures::bluePanel, nullptr, nullptr},
         {&FrmMain::m_imgRedBall, {180, 765, 390, 390}, pictures::redBall, nullptr, nullptr},
         {&FrmMain::m_imgBitValues, {225, 870, 3540, 150}, pictures::bitValues,
          "Values for each bit", "Bit values: 128, 64, 32, 16, 8, 4, 2, 1"},
@@ -247,6 +246,11 @@ void FrmMain::build()
             return bitName(QStringLiteral("Your bit"), 128 >> k, b->picture(), *m_imgBlue0,
                            *m_imgBlue1);
         });
+        // A lit bit is a checked one, not only in its name.
+        m_cmdRed[k]->checkedBy(
+            [b = m_cmdRed[k].get(), this] { return b->picture() == m_imgRed1->picture(); });
+        m_cmdBlue[k]->checkedBy(
+            [b = m_cmdBlue[k].get(), this] { return b->picture() == m_imgBlue1->picture(); });
     }
 
     const Look button{};
