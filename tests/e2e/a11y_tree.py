@@ -2,11 +2,13 @@
 """Prints what a screen reader finds of one running program, read over the
 accessibility bus: one line per object, tab-separated, in the tree's order:
 
-    window  role  name  description  text  showing
+    window  role  name  description  text  showing  checkable  checked
 
 where window is the caption of the top-level window the object is in, text is
-the object's text (text boxes only; line breaks as \\n) and showing is 1 when
-the object is on screen. Exits 3 when the program is not on the bus (yet).
+the object's text (text boxes only; line breaks as \\n), showing is 1 when
+the object is on screen, and checkable and checked are 1 for an object that
+stands for something on or off, and for one that is on. Exits 3 when the
+program is not on the bus (yet).
 
     a11y_tree.py PID
 """
@@ -30,7 +32,8 @@ def text_of(accessible):
 
 def walk(accessible, window, lines):
     role = accessible.getRoleName()
-    showing = accessible.getState().contains(pyatspi.STATE_SHOWING)
+    states = accessible.getState()
+    showing = states.contains(pyatspi.STATE_SHOWING)
     lines.append(
         "\t".join(
             (
@@ -40,6 +43,8 @@ def walk(accessible, window, lines):
                 flat(accessible.description),
                 flat(text_of(accessible)) if role == "text" else "",
                 "1" if showing else "0",
+                "1" if states.contains(pyatspi.STATE_CHECKABLE) else "0",
+                "1" if states.contains(pyatspi.STATE_CHECKED) else "0",
             )
         )
     )

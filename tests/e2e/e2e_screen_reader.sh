@@ -71,12 +71,26 @@ check_title()
     poll_until "$E2E_TIMEOUT" "the title picture and Begin on the accessibility bus" e2e_title_read
     [ "$(field image 3 Quillorn 1)" = "$CAPTION_TITLE" ] || fail "the title picture is not in the title window"
     pass "title window: picture «Quillorn» and button «Begin» on the bus"
+    check_frames_without_decoration
     activate_window "$TITLE_WID"
     click_client "$TITLE_WID" "$BEGIN_X" "$BEGIN_Y"
     WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
     activate_window "$WID"
     click_client "$WID" "$START_X" "$START_Y"
     wait_for_name "$WID" "$CAPTION_ROUND1"
+}
+
+# Every window is a frame, and no picture without a name (a background tile,
+# a panel) is in the tree.
+check_frames_without_decoration()
+{
+    local windows frames nameless
+    windows=$(awk -F'\t' '$1 == $3 && $2 != "push button" && $2 != "label" && $2 != "image" { print $2 }' "$TREE" | sort -u | tr '\n' ' ')
+    [ "$windows" = "frame " ] || fail "the top-level windows are «$windows», not frames"
+    frames=$(awk -F'\t' '$2 == "frame"' "$TREE" | wc -l)
+    nameless=$(awk -F'\t' '$2 == "image" && $3 == ""' "$TREE" | wc -l)
+    [ "$nameless" -eq 0 ] || fail "$nameless pictures without a name in the tree"
+    pass "the $frames windows are frames; no unnamed picture is read out"
 }
 
 # One reading, taken between two ticks, in which the red sum, the red bits'
@@ -121,7 +135,17 @@ e2e_bit_lit()
     for ((k = 0; k < 8; k++)); do
         if (((128 >> k) == BIT)); then expected+="Your bit $((128 >> k)), 1|"; else expected+="Your bit $((128 >> k)), 0|"; fi
     done
-    [ "$names" = "$expected" ]
+    [ "$names" = "$expected" ] || return 1
+    # Lit is the checked state too, not only a word in the name. (Qt 6.4's
+    # bridge does not pass on checkable; later ones do.)
+    local checked
+    checked=$(awk -F'\t' '$6 == 1 && $2 == "push button" && index($3, "Your bit ") == 1 { print $3 "=" $8 }' "$TREE" | tr '\n' '|')
+    E2E_SEEN="$E2E_SEEN; checked: $checked"
+    expected=''
+    for ((k = 0; k < 8; k++)); do
+        if (((128 >> k) == BIT)); then expected+="Your bit $((128 >> k)), 1=1|"; else expected+="Your bit $((128 >> k)), 0=0|"; fi
+    done
+    [ "$checked" = "$expected" ]
 }
 
 check_round()
@@ -135,7 +159,7 @@ check_round()
     while (((128 >> k) != BIT)); do k=$((k + 1)); done
     click_client "$WID" "$(blue_x "$k")" "$BLUE_Y"
     poll_until "$E2E_TIMEOUT" "«Your bit $BIT, 1» and your sum $BIT" e2e_bit_lit
-    pass "a click lights «Your bit $BIT, 1», your sum reads $BIT"
+    pass "a click lights «Your bit $BIT, 1», checked, and your sum reads $BIT"
 }
 
 e2e_code_read()
