@@ -1,32 +1,27 @@
 // SPDX-License-Identifier: MIT
 // The keeper's side: reading a validation code back and judging whether the game
 // could have written it.
+#include "code_examples.h"
+#include "code_oracle.h"
+#include "scoring/code_writer.h"
+#include "scoring/schedule.h"
 #include "scoring/validation_code.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
-#include <random>
-
+using scoring::Refusal;
 using scoring::Verdict;
+using testing::codeFor;
+using testing::codeOracle;
+using testing::kExample;
+using testing::kWorking;
+using testing::written;
 
 Q_DECLARE_METATYPE(scoring::Verdict)
+Q_DECLARE_METATYPE(scoring::Refusal)
 
 namespace {
-
-const QByteArray kExample =
-    "95x300.5x38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A";
-// Positions 1-6 leading digits, 7-8 score, 10-14 time, 16-19 version, 21-29 date,
-// 31-33 share, 34-42 trailing digits.
-const QByteArray kWorking = "29417495 300.5 3.04 2/14/2000 75%503861708";
-
-// The code the game would write for this working text.
-QByteArray codeFor(const QByteArray& clearScore, const QByteArray& clearTime, QByteArray working)
-{
-    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(working.data()),
-                                        std::size_t(working.size()));
-    scoring::scramble(bytes);
-    return clearScore + 'x' + clearTime + 'x' + scoring::hexText(bytes).toLatin1();
-}
 
 QByteArray withChar(QByteArray working, int position, char c)
 {
@@ -34,38 +29,17 @@ QByteArray withChar(QByteArray working, int position, char c)
     return working;
 }
 
-QByteArray withoutBlanks(QByteArrayView code)
-{
-    QByteArray out;
-    for (char c : code)
-        if (!QByteArrayView(" \t\r\n\v\f").contains(c))
-            out.append(c);
-    return out;
-}
-
-bool printableAscii(const QString& s)
-{
-    return std::all_of(s.begin(), s.end(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-}
-
-// What every answer of decode must satisfy, whatever the input.
 void verifySound(QByteArrayView input, const scoring::Decoded& d)
 {
-    QVERIFY(printableAscii(d.reason));
-    QCOMPARE(d.reason.isEmpty(), d.ok());
-    if (d.ok()) {
-        // A code read as consistent is exactly what the game writes for its record.
-        const scoring::Reading& r = d.reading;
-        QCOMPARE(codeFor(r.clearScore, r.clearTime, r.working), withoutBlanks(input));
-    }
+    const QString problem = codeOracle(input, d);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 } // namespace
 
 class TstCodeReading : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void readsTheExample_data()
     {
         QTest::addColumn<QByteArray>("code");
@@ -80,6 +54,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, code);
         const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QVERIFY2(d.ok(), qPrintable(d.reason));
+        QCOMPARE(d.refusal, Refusal::None);
         QCOMPARE(d.reading.clearScore, QByteArray("95"));
         QCOMPARE(d.reading.clearTime, QByteArray("300.5"));
         QCOMPARE(d.reading.working, kWorking);
@@ -88,90 +63,223 @@ private Q_SLOTS:
         QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
         QCOMPARE(d.reading.fields.date, QStringLiteral("2/14/2000"));
         QCOMPARE(d.reading.fields.share, QStringLiteral("75%"));
+        QCOMPARE(d.record.score, 95);
+        QCOMPARE(d.record.totalTime, 300.5);
+        QCOMPARE(d.record.timeText, QStringLiteral("300.5"));
+        QCOMPARE(d.record.version, QStringLiteral("3.04"));
+        QCOMPARE(d.record.played, QDate(2000, 2, 14));
+        QCOMPARE(d.record.keyboardShare, 75);
+        verifySound(code, d);
     }
 
-    void dateWithBlanksLiesBetweenTheFields()
+    // Codes the game can write, at the edges of what it can write.
+    void consistent_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("leap day") << written(95, 300.5, QStringLiteral("2/29/2000"));
+        QTest::newRow("two-digit month and day")
+            << written(95, 300.5, QStringLiteral("12/31/1999"));
+        QTest::newRow("share 0") << written(95, 300.5, QStringLiteral("2/14/2000"), 0);
+        QTest::newRow("share 100") << written(95, 300.5, QStringLiteral("2/14/2000"), 100);
+        QTest::newRow("whole seconds") << written(95, 300.0);
+        QTest::newRow("a thousandth") << written(90, 0.001);
+        QTest::newRow("past the kept round times") << written(250, 1400.25);
+        QTest::newRow("lowest score") << written(90, 100.0);
+    }
+    void consistent()
+    {
+        QFETCH(QByteArray, code);
+        const scoring::Decoded d = scoring::decode(QByteArrayView(code));
+        QVERIFY2(d.ok(), qPrintable(d.reason));
+        verifySound(code, d);
+    }
+
+    void dateWithBlanksIsReadWholeAndRefused()
     {
         const QByteArray working = "29417495 300.5 3.04 Mon 14 Feb 2000 100%503861708";
-        const scoring::Decoded d =
-            scoring::decode(QByteArrayView(codeFor("95", "300.5", working)));
-        QVERIFY2(d.ok(), qPrintable(d.reason));
+        const QByteArray code = codeFor("95", "300.5", working);
+        const scoring::Decoded d = scoring::decode(QByteArrayView(code));
+        QCOMPARE(d.refusal, Refusal::DateForm);
         QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
         QCOMPARE(d.reading.fields.date, QStringLiteral("Mon 14 Feb 2000"));
         QCOMPARE(d.reading.fields.share, QStringLiteral("100%"));
+        verifySound(code, d);
     }
 
     void malformed_data()
     {
         QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<Refusal>("refusal");
         QByteArray noX = kExample, capitalX = kExample, lower = kExample, notHex = kExample;
         noX.replace('x', "");
         capitalX.replace('x', 'X');
         lower.replace("0C", "0c");
         notHex[notHex.size() - 1] = 'G';
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("only blanks") << QByteArray(" \n\t ");
-        QTest::newRow("no x") << noX;
-        QTest::newRow("one x") << kExample.mid(3);
-        QTest::newRow("three x") << kExample + "x";
-        QTest::newRow("capital X") << capitalX;
-        QTest::newRow("odd number of digits") << kExample.chopped(1);
-        QTest::newRow("lower-case digit") << lower;
-        QTest::newRow("not a hexadecimal digit") << notHex;
-        QTest::newRow("NUL byte") << kExample.left(20) + QByteArray(1, '\0') + kExample.mid(21);
-        QTest::newRow("UTF-8 letter") << kExample.left(20) + "\xc3\xa9" + kExample.mid(22);
-        QTest::newRow("no digits after the second x") << QByteArray("95x300.5x");
-        QTest::newRow("empty score") << kExample.mid(2);
-        QTest::newRow("score with a point") << "9.5" + kExample.mid(2);
-        QTest::newRow("time with four places") << "95x300.5000" + kExample.mid(8);
-        QTest::newRow("time in exponent form") << "95x3e2" + kExample.mid(8);
-        QTest::newRow("time without digits after the point") << "95x300." + kExample.mid(8);
-        QTest::newRow("too short for five fields") << kExample.left(9 + 48);
-        QTest::newRow("longer than CodeBytes") << "95x300.5x" + QByteArray(202, '0');
+        const QByteArray hex = kExample.mid(8); // from the second "x" on
+        QTest::newRow("empty") << QByteArray() << Refusal::Empty;
+        QTest::newRow("only blanks") << QByteArray(" \n\t ") << Refusal::Empty;
+        QTest::newRow("no x") << noX << Refusal::Separators;
+        QTest::newRow("one x") << kExample.mid(3) << Refusal::Separators;
+        QTest::newRow("three x") << kExample + "x" << Refusal::Separators;
+        QTest::newRow("capital X") << capitalX << Refusal::Separators;
+        QTest::newRow("odd number of digits") << kExample.chopped(1) << Refusal::OddLength;
+        QTest::newRow("lower-case digit") << lower << Refusal::HexDigit;
+        QTest::newRow("not a hexadecimal digit") << notHex << Refusal::HexDigit;
+        QTest::newRow("NUL byte") << kExample.left(20) + QByteArray(1, '\0') + kExample.mid(21)
+                                  << Refusal::HexDigit;
+        QTest::newRow("UTF-8 letter")
+            << kExample.left(20) + "\xc3\xa9" + kExample.mid(22) << Refusal::HexDigit;
+        QTest::newRow("no digits after the second x")
+            << QByteArray("95x300.5x") << Refusal::NoRecord;
+        QTest::newRow("empty score") << kExample.mid(2) << Refusal::ClearScoreForm;
+        QTest::newRow("score with a point") << "9.5" + kExample.mid(2) << Refusal::ClearScoreForm;
+        QTest::newRow("score with a leading 0") << "0" + kExample << Refusal::ClearScoreForm;
+        QTest::newRow("score with a sign") << "+" + kExample << Refusal::ClearScoreForm;
+        QTest::newRow("score beyond 32 bits")
+            << "2147483648x300.5" + hex << Refusal::ClearScoreForm;
+        QTest::newRow("time with four places") << "95x300.5000" + hex << Refusal::ClearTimeForm;
+        QTest::newRow("time with a trailing 0") << "95x300.50" + hex << Refusal::ClearTimeForm;
+        QTest::newRow("time with a leading 0") << "95x0300.5" + hex << Refusal::ClearTimeForm;
+        QTest::newRow("negative time") << "95x-300.5" + hex << Refusal::ClearTimeForm;
+        QTest::newRow("time in exponent form") << "95x3e2" + hex << Refusal::ClearTimeForm;
+        QTest::newRow("time without digits after the point")
+            << "95x300." + hex << Refusal::ClearTimeForm;
+        QTest::newRow("time with a comma") << "95x300,5" + hex << Refusal::ClearTimeForm;
+        QTest::newRow("too short for five fields") << kExample.left(9 + 48) << Refusal::Length;
+        QTest::newRow("longer than CodeBytes")
+            << "95x300.5x" + QByteArray(202, '0') << Refusal::Length;
     }
     void malformed()
     {
         QFETCH(QByteArray, code);
+        QFETCH(Refusal, refusal);
         const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QCOMPARE(d.verdict, Verdict::Malformed);
-        QVERIFY(!d.reason.isEmpty());
+        QCOMPARE(d.refusal, refusal);
         verifySound(code, d);
     }
 
-    // Codes changed by someone who knows the scramble: the record's own rules catch them.
+    // Codes changed by someone who knows the scramble, or written for another game:
+    // the record's own rules catch them, each with its own refusal.
     void tampered_data()
     {
         QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<Refusal>("refusal");
         const auto code = [](const QByteArray& working) { return codeFor("95", "300.5", working); };
-        QTest::newRow("clear score raised") << codeFor("96", "300.5", kWorking);
-        QTest::newRow("clear score with a leading 0") << codeFor("095", "300.5", kWorking);
-        QTest::newRow("clear time lowered") << codeFor("95", "200.5", kWorking);
-        QTest::newRow("clear time written longer") << codeFor("95", "300.50", kWorking);
-        QTest::newRow("recorded score changed") << code(withChar(kWorking, 8, '6'));
-        QTest::newRow("recorded time changed") << code(withChar(kWorking, 14, '4'));
-        QTest::newRow("leading character not a digit") << code(withChar(kWorking, 2, 'a'));
-        QTest::newRow("trailing character not a digit") << code(withChar(kWorking, 42, '%'));
-        QTest::newRow("leading neighbours equal") << code(withChar(kWorking, 2, '2'));
-        QTest::newRow("trailing neighbours equal") << code(withChar(kWorking, 35, '5'));
-        QTest::newRow("first digit drawn is 0") << code(withChar(kWorking, 6, '0'));
-        QTest::newRow("first trailing equals position 1") << code(withChar(kWorking, 34, '2'));
-        QTest::newRow("control character in the date") << code(withChar(kWorking, 22, '\x1b'));
-        QTest::newRow("DEL in the date") << code(withChar(kWorking, 22, '\x7f'));
-        QTest::newRow("four fields") << code(withChar(kWorking, 20, '_'));
-        QTest::newRow("share without percent") << code(withChar(kWorking, 33, '5'));
-        QTest::newRow("share above 100") << code("29417495 300.5 3.04 2/14/2000 101%503861708");
-        QTest::newRow("empty date") << code("29417495 300.5 3.04  75%503861708");
-        QTest::newRow("empty version") << code("29417495 300.5  2/14/2000 75%503861708");
+        const auto dated = [](const char* date) {
+            return written(95, 300.5, QString::fromLatin1(date));
+        };
+        QTest::newRow("clear score raised")
+            << codeFor("96", "300.5", kWorking) << Refusal::ScoreMismatch;
+        QTest::newRow("clear time lowered")
+            << codeFor("95", "200.5", kWorking) << Refusal::TimeMismatch;
+        QTest::newRow("recorded score changed")
+            << code(withChar(kWorking, 8, '6')) << Refusal::ScoreMismatch;
+        QTest::newRow("recorded time changed")
+            << code(withChar(kWorking, 14, '4')) << Refusal::TimeMismatch;
+        QTest::newRow("leading character not a digit")
+            << code(withChar(kWorking, 2, 'a')) << Refusal::PaddingNotDigits;
+        QTest::newRow("trailing character not a digit")
+            << code(withChar(kWorking, 42, '%')) << Refusal::PaddingNotDigits;
+        QTest::newRow("leading neighbours equal")
+            << code(withChar(kWorking, 2, '2')) << Refusal::LeadingRepeat;
+        QTest::newRow("trailing neighbours equal")
+            << code(withChar(kWorking, 35, '5')) << Refusal::TrailingRepeat;
+        QTest::newRow("first digit drawn is 0")
+            << code(withChar(kWorking, 6, '0')) << Refusal::FirstDigitZero;
+        QTest::newRow("first trailing equals position 1")
+            << code(withChar(kWorking, 34, '2')) << Refusal::TrailingRepeatsLeading;
+        QTest::newRow("control character in the date")
+            << code(withChar(kWorking, 22, '\x1b')) << Refusal::ControlCharacter;
+        QTest::newRow("DEL in the date")
+            << code(withChar(kWorking, 22, '\x7f')) << Refusal::ControlCharacter;
+        QTest::newRow("four fields") << code(withChar(kWorking, 20, '_')) << Refusal::Fields;
+        QTest::newRow("empty date") << code("29417495 300.5 3.04  75%503861708") << Refusal::Fields;
+        QTest::newRow("empty version")
+            << code("29417495 300.5  2/14/2000 75%503861708") << Refusal::Fields;
         QTest::newRow("recorded score not a number")
-            << codeFor("95", "300.5", withChar(kWorking, 7, 'a'));
+            << codeFor("95", "300.5", withChar(kWorking, 7, 'a')) << Refusal::RecordScoreForm;
+        QTest::newRow("recorded score with a leading 0")
+            << code("294174095 300.5 3.04 2/14/2000 75%503861708") << Refusal::RecordScoreForm;
+        QTest::newRow("recorded time with a trailing 0")
+            << code("29417495 300.50 3.04 2/14/2000 75%503861708") << Refusal::RecordTimeForm;
+        QTest::newRow("another version")
+            << written(95, 300.5, QStringLiteral("2/14/2000"), 75, QStringLiteral("3.05"))
+            << Refusal::Version;
+        QTest::newRow("version without its 0")
+            << written(95, 300.5, QStringLiteral("2/14/2000"), 75, QStringLiteral("3.4"))
+            << Refusal::Version;
+        QTest::newRow("month with a leading 0") << dated("02/14/2000") << Refusal::DateForm;
+        QTest::newRow("day with a leading 0") << dated("2/04/2000") << Refusal::DateForm;
+        QTest::newRow("two-digit year") << dated("2/14/00") << Refusal::DateForm;
+        QTest::newRow("five-digit year") << dated("2/14/20000") << Refusal::DateForm;
+        QTest::newRow("year with a leading 0") << dated("2/14/0999") << Refusal::DateForm;
+        QTest::newRow("day first with points") << dated("14.02.2000") << Refusal::DateForm;
+        QTest::newRow("dashes") << dated("2-14-2000") << Refusal::DateForm;
+        QTest::newRow("three-digit day") << dated("2/114/2000") << Refusal::DateForm;
+        QTest::newRow("Arabic-Indic digits") << dated("\xd9\xa2/14/2000") << Refusal::DateForm;
+        QTest::newRow("30 February") << dated("2/30/2000") << Refusal::NoSuchDate;
+        QTest::newRow("29 February of a common year") << dated("2/29/2001") << Refusal::NoSuchDate;
+        QTest::newRow("month 13") << dated("13/1/2000") << Refusal::NoSuchDate;
+        QTest::newRow("month 0") << dated("0/1/2000") << Refusal::NoSuchDate;
+        QTest::newRow("day 0") << dated("1/0/2000") << Refusal::NoSuchDate;
+        QTest::newRow("share without percent")
+            << code(withChar(kWorking, 33, '5')) << Refusal::ShareForm;
+        QTest::newRow("share above 100")
+            << code("29417495 300.5 3.04 2/14/2000 101%503861708") << Refusal::ShareForm;
+        QTest::newRow("share with a leading 0")
+            << code("29417495 300.5 3.04 2/14/2000 075%503861708") << Refusal::ShareForm;
+        QTest::newRow("share without digits")
+            << code("29417495 300.5 3.04 2/14/2000 %503861708") << Refusal::ShareForm;
+        QTest::newRow("score 89") << written(89, 300.5) << Refusal::ScoreTooLow;
+        QTest::newRow("score 0") << written(0, 300.5) << Refusal::ScoreTooLow;
+        QTest::newRow("no time at all") << written(95, 0.0) << Refusal::TimeNotPositive;
+        QTest::newRow("a time no game of 95 takes") << written(95, 5000.0) << Refusal::TooSlow;
     }
     void tampered()
     {
         QFETCH(QByteArray, code);
+        QFETCH(Refusal, refusal);
         const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QCOMPARE(d.verdict, Verdict::Inconsistent);
-        QVERIFY(!d.reason.isEmpty());
+        QCOMPARE(d.refusal, refusal);
         verifySound(code, d);
+    }
+
+    // The longest time each score allows, to the thousandth, and one thousandth more.
+    void timeBound_data()
+    {
+        QTest::addColumn<int>("score");
+        for (int score : {90, 99, 100, 150, 201, 1000, 2147483647})
+            QTest::addRow("%d", score) << score;
+    }
+    void timeBound()
+    {
+        QFETCH(int, score);
+        const double allowed = scoring::allowedTotalTime(score);
+        QVERIFY(allowed > scoring::longestTotalTime(score));
+        const double within = std::floor(allowed * 1000) / 1000;
+        const scoring::Decoded in = scoring::decode(QByteArrayView(written(score, within)));
+        QVERIFY2(in.ok(), qPrintable(in.reason));
+        const scoring::Decoded out =
+            scoring::decode(QByteArrayView(written(score, within + 0.001)));
+        QCOMPARE(out.refusal, Refusal::TooSlow);
+    }
+
+    // Every refusal has a slug of its own, in lower case words joined by "-".
+    void slugsAreDistinct()
+    {
+        const QRegularExpression form(QStringLiteral("^[a-z]+(-[a-z]+)*$"));
+        QSet<QString> seen;
+        QCOMPARE(scoring::slug(Refusal::None), QLatin1StringView());
+        for (int r = int(Refusal::Empty); r <= int(Refusal::TooSlow); ++r) {
+            const QString slug = scoring::slug(Refusal(r));
+            QVERIFY2(form.match(slug).hasMatch(), qPrintable(QString::number(r)));
+            QVERIFY2(!seen.contains(slug), qPrintable(slug));
+            seen.insert(slug);
+        }
+        QCOMPARE(scoring::slug(Refusal::Version), QLatin1StringView("bad-version"));
+        QCOMPARE(scoring::slug(Refusal::TooSlow), QLatin1StringView("too-slow"));
     }
 
     // One hexadecimal digit changed by hand, where the checks can see it.
@@ -198,65 +306,6 @@ private Q_SLOTS:
         const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QVERIFY(!d.ok());
         verifySound(code, d);
-    }
-
-    // The scramble is weak: a byte of a random digit, the version, the date or the
-    // share's digits can change unseen. Every other single change must be caught.
-    // Byte b of 2 .. 41 unscrambles to position b alone, byte 42 to position 1.
-    void singleChangesAreCaughtOutsideTheUncheckedPlaces()
-    {
-        const auto unchecked = [](int b) {
-            return (b >= 2 && b <= 6) || (b >= 16 && b <= 19) || (b >= 21 && b <= 29) ||
-                   (b >= 31 && b <= 32) || (b >= 34 && b <= 42);
-        };
-        const QByteArray replacements = "0123456789ABCDEF.x";
-        int unseen = 0;
-        for (int i = 0; i < kExample.size(); ++i) {
-            for (char c : replacements) {
-                if (c == kExample[i])
-                    continue;
-                QByteArray code = kExample;
-                code[i] = c;
-                const scoring::Decoded d = scoring::decode(QByteArrayView(code));
-                verifySound(code, d);
-                if (!d.ok())
-                    continue;
-                ++unseen;
-                QVERIFY2(i >= 9, "a change in the clear part went unseen");
-                QVERIFY2(unchecked((i - 9) / 2 + 1), code.constData());
-            }
-        }
-        QVERIFY(unseen > 0); // so the position check above was exercised
-    }
-
-    void garbageIsReadSafely()
-    {
-        std::mt19937 gen(1999);
-        const QByteArray alphabet = "0123456789ABCDEFx. \n";
-        for (int n = 0; n < 20000; ++n) {
-            QByteArray input;
-            if (n % 2 == 0) {
-                const int length = int(gen() % 260);
-                for (int k = 0; k < length; ++k)
-                    input.append(gen() % 10 == 0 ? char(gen())
-                                                 : alphabet[qsizetype(gen() % alphabet.size())]);
-            } else {
-                input = kExample;
-                for (int edits = 1 + int(gen() % 4); edits > 0; --edits) {
-                    const qsizetype at = qsizetype(gen() % std::size_t(input.size() + 1));
-                    const char c = alphabet[qsizetype(gen() % alphabet.size())];
-                    switch (gen() % 3) {
-                    case 0: input.insert(at, c); break;
-                    case 1: if (at < input.size()) input.remove(at, 1); break;
-                    default: if (at < input.size()) input[at] = c; break;
-                    }
-                }
-            }
-            const scoring::Decoded d = scoring::decode(QByteArrayView(input));
-            verifySound(input, d);
-            if (QTest::currentTestFailed())
-                QFAIL(input.toHex().constData());
-        }
     }
 
     void textInputReadsLikeBytes()

@@ -13,6 +13,8 @@
 
 using testing::MainFixture;
 
+Q_DECLARE_METATYPE(scoring::Refusal)
+
 namespace {
 
 const QString kTooLow =
@@ -315,20 +317,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("time");
-        QTest::newRow("whole number") << 300.0 << "300";
-        QTest::newRow("rounds up to whole") << 299.9996 << "300";
-        QTest::newRow("three places") << 1234.5678 << "1234.568";
-        QTest::newRow("zero") << 0.0 << "0";
+        QTest::addColumn<scoring::Refusal>("refusal");
+        QTest::newRow("whole number") << 300.0 << "300" << scoring::Refusal::None;
+        QTest::newRow("rounds up to whole") << 299.9996 << "300" << scoring::Refusal::None;
+        QTest::newRow("three places") << 234.5678 << "234.568" << scoring::Refusal::None;
+        QTest::newRow("four digits") << 1034.5678 << "1034.568" << scoring::Refusal::None;
+        // Written as the game has it, and refused: no game of 95 rounds takes that long.
+        QTest::newRow("too long for the score") << 4234.5678 << "4234.568" << scoring::Refusal::TooSlow;
+        QTest::newRow("zero") << 0.0 << "0" << scoring::Refusal::TimeNotPositive;
     }
     void totalTimeInBothPlaces()
     {
         QFETCH(double, total);
         QFETCH(QString, time);
+        QFETCH(scoring::Refusal, refusal);
         exampleGame();
         f->state.TotalTime = total;
         QVERIFY(build().startsWith(QStringLiteral("95x") + time + QStringLiteral("x")));
         const scoring::Decoded d = decodeBox();
-        QVERIFY2(d.ok(), qPrintable(d.reason));
+        QCOMPARE(d.refusal, refusal);
         QCOMPARE(d.reading.fields.time, time);
     }
 
@@ -360,8 +367,9 @@ private Q_SLOTS:
         exampleGame();
         f->rt.date = date;
         build();
+        // Read back whole, and refused: the keeper takes only the game's own date form.
         const scoring::Decoded d = decodeBox();
-        QVERIFY2(d.ok(), qPrintable(d.reason));
+        QCOMPARE(d.refusal, scoring::Refusal::DateForm);
         QCOMPARE(d.reading.fields.date, kept);
         QVERIFY(d.reading.working.size() <= scoring::kMaxWorkingLength);
         verifyCodeBytes(d.reading.working);
@@ -391,25 +399,29 @@ private Q_SLOTS:
         f->rt.date = date;
         build();
         const scoring::Decoded d = decodeBox();
-        QVERIFY2(d.ok(), qPrintable(d.reason));
+        QCOMPARE(d.refusal, scoring::Refusal::DateForm);
         QCOMPARE(d.reading.fields.date, read);
         QCOMPARE(d.reading.working.size(), 33 + read.size());
     }
 
-    // Codes built from random games read back to the fields they were built from.
+    // Codes built from random games read back to the fields they were built from;
+    // those with the game's date form are consistent, the others refused for the date.
     void randomGamesReadBack()
     {
         std::mt19937 gen(20000214);
         std::uniform_real_distribution<float> unit(0.0f, std::nextafter(1.0f, 0.0f));
         const QStringList dates = {
-            QStringLiteral("2/14/2000"),  QStringLiteral("14.02.2000"),
+            QStringLiteral("2/14/2000"),  QStringLiteral("12/31/2099"), QStringLiteral("1/1/1999"),
+            QStringLiteral("14.02.2000"),
             QStringLiteral("2000-02-14"), QStringLiteral("14 Feb 2000"),
             QStringLiteral("14/02/00"),   QStringLiteral("lun. 14 f\u00e9vr. 2000")};
         for (int n = 0; n < 400; ++n) {
             game::GameState& s = f->state;
             s.CodeBytes = {}; // so that a shorter code's bytes can be told from the last one's
             s.Score = std::uniform_int_distribution<int>(90, 201)(gen);
-            s.TotalTime = std::uniform_int_distribution<int>(0, 4'000'000)(gen) / 1000.0;
+            s.TotalTime = std::uniform_int_distribution<int>(
+                              1, int(scoring::allowedTotalTime(s.Score) * 1000))(gen) /
+                          1000.0;
             s.KeyToggles = std::uniform_int_distribution<int>(0, 5000)(gen);
             s.MouseToggles = std::int16_t(std::uniform_int_distribution<int>(0, 32767)(gen));
             const QString date = dates[qsizetype(gen() % std::size_t(dates.size()))];
@@ -420,8 +432,10 @@ private Q_SLOTS:
             const std::int32_t keys = s.KeyToggles;
             build();
             const scoring::Decoded d = decodeBox();
-            QVERIFY2(d.ok(), qPrintable(d.reason + QStringLiteral(" in ") +
-                                        f->c().txtValidationCode.text()));
+            const scoring::Refusal expected =
+                dates.indexOf(date) < 3 ? scoring::Refusal::None : scoring::Refusal::DateForm;
+            QVERIFY2(d.refusal == expected, qPrintable(d.reason + QStringLiteral(" in ") +
+                                                       f->c().txtValidationCode.text()));
             QCOMPARE(d.reading.fields.score, QString::number(s.Score));
             QCOMPARE(d.reading.fields.time,
                      platform::formatNumber(s.TotalTime, platform::Pattern::UpTo3));

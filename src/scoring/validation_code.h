@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -49,6 +51,55 @@ QString hexText(std::span<const std::uint8_t> bytes);
 
 enum class Verdict { Consistent, Malformed, Inconsistent };
 
+// Why a code is refused: one value per check, each with a stable slug.
+enum class Refusal {
+    None,
+    // Malformed: not of the form of a code.
+    Empty,
+    Separators,
+    ClearScoreForm,
+    ClearTimeForm,
+    NoRecord,
+    HexDigit,
+    OddLength,
+    Length,
+    // Inconsistent: of that form, but no game of this version wrote it.
+    PaddingNotDigits,
+    LeadingRepeat,
+    TrailingRepeat,
+    FirstDigitZero,
+    TrailingRepeatsLeading,
+    ControlCharacter,
+    Fields,
+    RecordScoreForm,
+    RecordTimeForm,
+    ScoreMismatch,
+    TimeMismatch,
+    Version,
+    DateForm,
+    NoSuchDate,
+    ShareForm,
+    ScoreTooLow,
+    TimeNotPositive,
+    TooSlow,
+};
+
+// "bad-version", "too-slow", ...: what a program that reads the keeper's answer
+// or stores a refusal keys on. Empty for None.
+QLatin1StringView slug(Refusal refusal);
+Verdict verdictOf(Refusal refusal);
+
+inline constexpr char kVersion[] = "3.04";
+inline constexpr int kMinScore = 90;
+// Every round ends before the computer's eighth tick; the bound on a game's time
+// allows ticks late by this share of their delay and each round this many seconds
+// more (clock readings in single precision, a busy event loop).
+inline constexpr double kLateTicks = 0.05;
+inline constexpr double kLatePerRound = 0.05;
+
+// The longest total time, in seconds, a code for this score may claim.
+double allowedTotalTime(std::int64_t score);
+
 // What a code says, as far as it could be read.
 struct Reading {
     QByteArray clearScore; // before the first "x"
@@ -57,15 +108,28 @@ struct Reading {
     PlainFields fields;
 };
 
+// The values of a consistent code, typed.
+struct Record {
+    int score = 0;
+    double totalTime = 0;
+    QString timeText; // as the code writes it, "###0.###"
+    QString version;
+    QDate played;
+    int keyboardShare = 0; // per cent
+};
+
 struct Decoded {
     Verdict verdict = Verdict::Malformed;
-    QString reason; // empty when consistent; printable ASCII only
+    Refusal refusal = Refusal::Empty;
+    QString reason; // one line, empty when consistent; printable ASCII only
     Reading reading;
+    Record record; // filled only when consistent
     bool ok() const { return verdict == Verdict::Consistent; }
 };
 
-// Reads a code back and checks it. Blanks and line breaks anywhere are ignored, as
-// mail programs wrap long lines. Safe on any input: linear time, no out of bounds.
+// Reads a code back and judges whether this game could have written it. Blanks and
+// line breaks anywhere are ignored, as mail programs wrap long lines. Safe on any
+// input: linear time, no out of bounds.
 Decoded decode(QByteArrayView code);
 Decoded decode(QStringView code);
 

@@ -69,10 +69,12 @@ int main(int argc, char** argv)
     }
 
     const scoring::Decoded d = scoring::decode(QByteArrayView(input));
+    // The slug first, for whoever reads the keeper's answer by program.
+    const QString why = scoring::slug(d.refusal) + QStringLiteral(": ") + d.reason;
     if (d.verdict == scoring::Verdict::Malformed)
-        return failure(QStringLiteral("malformed code: ") + d.reason);
+        return failure(QStringLiteral("malformed code: ") + why);
     if (d.verdict == scoring::Verdict::Inconsistent)
-        return failure(QStringLiteral("check failed: ") + d.reason);
+        return failure(QStringLiteral("check failed: ") + why);
     const auto& f = d.reading.fields;
     print("score", f.score);
     print("time", f.time);
