@@ -34,8 +34,12 @@ struct Changes {
     int otherDateOrShare = 0;
 };
 
-Changes changeEveryByte(const QByteArray& original)
+// Every byte value at each position; or, with onlyReadable, in the hexadecimal part
+// only the values that a reader can take for part of a code (elsewhere any other
+// byte stops the reading at that byte, as the example shows for every value).
+Changes changeEveryByte(const QByteArray& original, bool onlyReadable = false)
 {
+    static const QByteArray readable = "0123456789ABCDEFabcdefx.%/- \t\r\n\v\f";
     Changes n;
     const scoring::Decoded before = scoring::decode(QByteArrayView(original));
     if (!before.ok()) {
@@ -44,9 +48,11 @@ Changes changeEveryByte(const QByteArray& original)
         return n;
     }
     const QStringList record = printed(before);
+    const qsizetype hex = original.lastIndexOf('x') + 1;
     for (qsizetype i = 0; i < original.size(); ++i) {
         for (int v = 0; v < 256; ++v) {
-            if (char(v) == original[i]) continue;
+            if (char(v) == original[i] || (onlyReadable && i >= hex && !readable.contains(char(v))))
+                continue;
             QByteArray code = original;
             code[i] = char(v);
             const scoring::Decoded d = scoring::decode(QByteArrayView(code));
@@ -117,7 +123,7 @@ class TstCodeChanges : public QObject {
                  .date = QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year()),
                  .keyboardShare = std::uniform_int_distribution<int>(0, 100)(gen)},
                 [&] { return unit(gen); });
-            changeEveryByte(w.text.toLatin1());
+            changeEveryByte(w.text.toLatin1(), true);
             if (QTest::currentTestFailed()) return;
         }
     }
