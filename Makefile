@@ -48,9 +48,11 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quillorn bench_programs
 	./bench/run_bench.sh $(BUILD)
 
-# The Debian package of the game, the keeper and their desktop files, in $(BUILD)/.
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian packages of the game and the keeper, built with debhelper from a
+# copy of the tree, in $(BUILD)/deb/ (`dpkg-buildpackage -b -us -uc` in the
+# tree makes the same, in its parent folder).
+package: setup
+	./scripts/build_deb.sh $(BUILD)/deb $(JOBS)
 
 $(ASAN_BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUILLORN_SANITIZE=ON

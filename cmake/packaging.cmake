@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# The package of what the install rules place: a .deb on Linux, a zip elsewhere.
-# Debian's tools work out the shared libraries the programs need; the rest of
-# what the game leans on at run time is listed here.
+# `cpack`: an archive of what the install rules place, a zip off Linux and a
+# tarball on it. Debian's packages come from debian/ through debhelper
+# (`make package`, scripts/build_deb.sh), which places the game in /usr/games,
+# uses Debian's build flags, and splits the programs into their packages.
 set(QUILLORN_PACKAGE_CONTACT "Quillorn developers <devel@quillorn.example.org>" CACHE STRING
     "Maintainer named in the package")
 
@@ -20,26 +21,10 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 if(NOT CPACK_GENERATOR)
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-        set(CPACK_GENERATOR DEB)
+        set(CPACK_GENERATOR TGZ)
     else()
         set(CPACK_GENERATOR ZIP)
     endif()
-endif()
-
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Texts are laid out for Arial's metrics, which Liberation Sans shares.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-find_program(QUILLORN_DPKG_SHLIBDEPS dpkg-shlibdeps)
-find_program(QUILLORN_FILE_TOOL file)
-mark_as_advanced(QUILLORN_DPKG_SHLIBDEPS QUILLORN_FILE_TOOL)
-if(QUILLORN_DPKG_SHLIBDEPS AND QUILLORN_FILE_TOOL)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-    # Without dpkg-dev, the libraries as Debian 12 names them.
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-           ", libqt6widgets6, libqt6gui6, libqt6core6, libstdc++6, libc6")
 endif()
 
 include(CPack)

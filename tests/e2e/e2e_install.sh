@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: MIT
 # The game as a player gets it, installed away from the build:
 #   e2e_install.sh tree BUILD_DIR [CONFIG]   cmake --install into a temporary prefix
-#   e2e_install.sh deb  BUILD_DIR [CONFIG]   the .deb built by CPack, unpacked with dpkg-deb
-# Checks every installed file against what the desktop entry promises, runs the
-# installed keeper, and starts the installed game under Xvfb through the entry's
-# Exec line. Exits 0 when all checks pass, 1 on the first failure, 77 when the
-# X tools (or, for deb, dpkg-deb) are missing.
+#   e2e_install.sh deb  BUILD_DIR [CONFIG]   the .debs scripts/build_deb.sh made in
+#                                            QUILLORN_DEB_DIR, unpacked with dpkg-deb
+# Checks every installed file against what the desktop entry promises, the
+# manual pages, the AppStream description and the licence, runs the installed
+# keeper, and starts the installed game under Xvfb through the entry's Exec
+# line. Exits 0 when all checks pass, 1 on the first failure, 77 when the X
+# tools (or, for deb, dpkg-deb) are missing.
 #
-# From CTest's environment: CMAKE, CPACK, QUILLORN_VERSION, QUILLORN_BINDIR,
-# QUILLORN_DATADIR, QUILLORN_MANDIR and QUILLORN_ICON_PNGS (1 when the build
-# rendered the icon's PNG sizes).
+# From CTest's environment: CMAKE, QUILLORN_VERSION, QUILLORN_BINDIR,
+# QUILLORN_GAMEDIR, QUILLORN_DATADIR, QUILLORN_MANDIR, QUILLORN_DOCDIR,
+# QUILLORN_ICON_PNGS (1 when the build rendered the icon's PNG sizes) and, for
+# deb, QUILLORN_DEB_DIR.
 set -u
 
 [ $# -ge 2 ] || { echo "usage: $0 tree|deb BUILD_DIR [CONFIG]" >&2; exit 2; }
@@ -20,9 +23,15 @@ CONFIG=${3:-}
 LOG=$BUILD_DIR/e2e-install-$MODE.log
 
 . "$(dirname "$0")/x_session.sh"
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
-: "${CMAKE:=cmake}" "${CPACK:=cpack}" "${QUILLORN_VERSION:?}" "${QUILLORN_ICON_PNGS:=1}"
+: "${CMAKE:=cmake}" "${QUILLORN_VERSION:?}" "${QUILLORN_ICON_PNGS:=1}"
 : "${QUILLORN_BINDIR:=bin}" "${QUILLORN_DATADIR:=share}" "${QUILLORN_MANDIR:=share/man}"
+: "${QUILLORN_GAMEDIR:=$QUILLORN_BINDIR}" "${QUILLORN_DOCDIR:=share/doc/Quillorn}"
+METAINFO_ID=org.example.quillorn
+# The freedesktop main categories, of which a desktop entry names one.
+MAIN_CATEGORIES="AudioVideo Audio Video Development Education Game Graphics Network Office \
+Science Settings System Utility"
 ICON_SIZES="16 32 48 64 128 256"
 # The record the keeper reads back from the example code of its manual.
 KEEPER_CODE=95x300.5x38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A
@@ -49,32 +58,50 @@ install_tree()
     pass "cmake --install into a temporary prefix"
 }
 
-# The packaging runs in a folder of its own, so the build directory is untouched.
+# control_field DEB FIELD: one field of a package's control file.
+control_field() { dpkg-deb -f "$1" "$2"; }
+
+# has_relation LIST NAME: whether a Depends-style list names the package NAME.
+has_relation()
+{
+    case ", $1," in
+    *", $2,"* | *", $2 "*) return 0 ;;
+    esac
+    return 1
+}
+
+# The game for players in /usr/games, the keeper's reader for the scoreboard
+# in a package of its own, in /usr/bin.
 install_deb()
 {
-    local deb field
-    run_bounded 90 "$E2E_TMP/cpack.log" "$CPACK" -G DEB --config "$BUILD_DIR/CPackConfig.cmake" \
-        -B "$E2E_TMP/pkg" ${CONFIG:+-C "$CONFIG"} ||
-        fail "cpack failed: $(tail -n 3 "$E2E_TMP/cpack.log" | tr '\n' ' ')"
-    deb=$(find "$E2E_TMP/pkg" -maxdepth 1 -name '*.deb' | head -n 1)
-    [ -n "$deb" ] || fail "cpack made no .deb in $E2E_TMP/pkg"
-    pass "cpack made ${deb##*/}"
-
-    [ "$(dpkg-deb -f "$deb" Package)" = quillorn ] || fail "the package is not named quillorn"
-    [ "$(dpkg-deb -f "$deb" Version)" = "$QUILLORN_VERSION" ] ||
-        fail "package version «$(dpkg-deb -f "$deb" Version)», not «$QUILLORN_VERSION»"
-    DEPENDS=$(dpkg-deb -f "$deb" Depends)
+    local deb name field depends
+    DEB_DIR=${QUILLORN_DEB_DIR:?}
+    GAME_DEB=$DEB_DIR/quillorn_${QUILLORN_VERSION}_$(dpkg --print-architecture).deb
+    KEEPER_DEB=$DEB_DIR/quillorn-keeper_${QUILLORN_VERSION}_$(dpkg --print-architecture).deb
+    for deb in "$GAME_DEB" "$KEEPER_DEB"; do
+        [ -f "$deb" ] || fail "no package $deb (built by the deb_build test)"
+        name=${deb##*/}
+        name=${name%%_*}
+        [ "$(control_field "$deb" Package)" = "$name" ] || fail "${deb##*/} is not the package $name"
+        [ "$(control_field "$deb" Version)" = "$QUILLORN_VERSION" ] ||
+            fail "${deb##*/} has version «$(control_field "$deb" Version)», not «$QUILLORN_VERSION»"
+        dpkg-deb -x "$deb" "$E2E_TMP/root" || fail "dpkg-deb -x $deb failed"
+    done
+    [ "$(control_field "$GAME_DEB" Section)" = games ] ||
+        fail "quillorn is in section «$(control_field "$GAME_DEB" Section)», not games"
+    depends=$(control_field "$GAME_DEB" Depends)
     # The game needs Qt Widgets and its fonts; the keeper Qt Core.
     for field in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
-        case ", $DEPENDS," in
-        *", $field,"* | *", $field "*) ;;
-        *) fail "Depends lacks $field: $DEPENDS" ;;
-        esac
+        has_relation "$depends" "$field" || fail "quillorn's Depends lacks $field: $depends"
     done
-    pass "Depends: $DEPENDS"
-
-    dpkg-deb -x "$deb" "$E2E_TMP/root" || fail "dpkg-deb -x failed"
+    has_relation "$(control_field "$GAME_DEB" Recommends)" qt6-wayland ||
+        fail "quillorn does not recommend qt6-wayland: $(control_field "$GAME_DEB" Recommends)"
+    has_relation "$(control_field "$KEEPER_DEB" Depends)" libqt6core6 ||
+        fail "quillorn-keeper's Depends lacks libqt6core6: $(control_field "$KEEPER_DEB" Depends)"
+    pass "quillorn and quillorn-keeper $QUILLORN_VERSION; the game depends on $depends"
     PREFIX=$E2E_TMP/root/usr
+    # Where Debian's layout puts things, whatever this build's cache says.
+    QUILLORN_BINDIR=bin QUILLORN_GAMEDIR=games QUILLORN_DATADIR=share QUILLORN_MANDIR=share/man
     pass "unpacked into a temporary root"
 }
 
@@ -110,17 +137,22 @@ check_desktop_entry()
     for key in Name Comment Icon Exec; do
         [ -n "$(desktop_key "$key")" ] || fail "the desktop entry has no $key"
     done
-    [ "$(desktop_key Categories)" = "Game;Education;" ] ||
-        fail "Categories is «$(desktop_key Categories)»"
+    # Menus file an entry under each main category it names: one, the games.
+    mains=""
+    for key in $(desktop_key Categories | tr ';' ' '); do
+        case " $MAIN_CATEGORIES " in *" $key "*) mains="$mains$key;" ;; esac
+    done
+    [ "$mains" = "Game;" ] || fail "main categories «$mains» in «$(desktop_key Categories)», not Game alone"
     # Field codes such as %f stand for files a launcher passes; the game takes none.
     exec=$(desktop_key Exec)
     exec=${exec%% *}
     BINDIR=$PREFIX/$QUILLORN_BINDIR
-    [ -x "$BINDIR/$exec" ] || fail "Exec names «$exec», which is not in $BINDIR"
+    GAMEDIR=$PREFIX/$QUILLORN_GAMEDIR
+    [ -x "$GAMEDIR/$exec" ] || fail "Exec names «$exec», which is not in $GAMEDIR"
     [ "$exec" = "$(desktop_key TryExec)" ] || fail "TryExec «$(desktop_key TryExec)» is not Exec «$exec»"
     EXEC_NAME=$exec
     ICON_NAME=$(desktop_key Icon)
-    pass "desktop entry valid; Exec=$exec is $BINDIR/$exec"
+    pass "desktop entry valid, one main category; Exec=$exec is $GAMEDIR/$exec"
 }
 
 check_icons()
@@ -149,39 +181,123 @@ check_icons()
     pass "icon $ICON_NAME: scalable SVG and PNG at $ICON_SIZES, red and blue bits drawn"
 }
 
+# The game's page in section 6 (games), the keeper's in 1 (user commands).
 check_man_pages()
 {
-    local page file roff warnings
-    for page in quillorn quillorn-keeper; do
-        file=$PREFIX/$QUILLORN_MANDIR/man6/$page.6.gz
+    local entry page section file roff warnings
+    for entry in quillorn:6 quillorn-keeper:1; do
+        page=${entry%:*}
+        section=${entry#*:}
+        file=$PREFIX/$QUILLORN_MANDIR/man$section/$page.$section.gz
         [ -f "$file" ] || fail "no manual page at $file"
-        roff=$E2E_TMP/$page.6
+        roff=$E2E_TMP/$page.$section
         gzip -dc "$file" >"$roff" || fail "$file is not gzip data"
-        grep -q "^\.TH .*Quillorn $QUILLORN_VERSION" "$roff" || fail "$file has no .TH line for version $QUILLORN_VERSION"
+        grep -q "^\.TH [^ ]* $section .*Quillorn $QUILLORN_VERSION" "$roff" ||
+            fail "$file has no .TH line for section $section, version $QUILLORN_VERSION"
         ! grep -q '@[A-Z_]*@' "$roff" || fail "$file keeps an unfilled @SETTING@"
         if command -v groff >/dev/null 2>&1; then
             warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$roff" 2>&1)
             [ -z "$warnings" ] || fail "groff warns on $file: ${warnings//$'\n'/ | }"
         fi
     done
-    pass "manual pages quillorn.6.gz and quillorn-keeper.6.gz in $QUILLORN_MANDIR/man6"
+    pass "manual pages man6/quillorn.6.gz and man1/quillorn-keeper.1.gz in $QUILLORN_MANDIR"
 }
 
-# Each installed program loads only system libraries, none from the build.
+# What software centres read: valid, naming the installed desktop entry, the
+# screenshot, and this version as the newest release.
+check_metainfo()
+{
+    local file out launchable release
+    file=$PREFIX/$QUILLORN_DATADIR/metainfo/$METAINFO_ID.metainfo.xml
+    [ -f "$file" ] || fail "no AppStream description at $file"
+    command -v appstreamcli >/dev/null 2>&1 || fail "appstreamcli is not installed (run scripts/setup.sh test)"
+    out=$(appstreamcli validate --no-net --pedantic --no-color "$file" 2>&1) ||
+        fail "appstreamcli validate: ${out//$'\n'/ | }"
+    launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$file")
+    [ "$launchable" = "${DESKTOP##*/}" ] || fail "$file launches «$launchable», not ${DESKTOP##*/}"
+    grep -q '<screenshot type="default">' "$file" || fail "$file shows no default screenshot"
+    release=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$file" | head -n 1)
+    [ "$release" = "$QUILLORN_VERSION" ] || fail "$file's newest release is «$release», not $QUILLORN_VERSION"
+    pass "AppStream $METAINFO_ID validates, launches ${DESKTOP##*/}, release $release"
+}
+
+# licence_grant FILE: the licence from "Permission is hereby granted" on, one
+# line each, as LICENSE has it and as debian/copyright indents it.
+licence_grant()
+{
+    sed -n '/^ *Permission is hereby granted/,$p' "$1" | sed -e 's/^ //' -e 's/^\.$//'
+}
+
+# The licence travels with what is installed: LICENSE in the tree's doc folder,
+# and in each package a machine-readable copyright file and the changelog.
+check_licence()
+{
+    local pkg dir file
+    if [ "$MODE" = tree ]; then
+        file=$PREFIX/$QUILLORN_DOCDIR/LICENSE
+        cmp -s "$file" "$SOURCE_DIR/LICENSE" || fail "$file is missing or not the LICENSE of the source"
+        pass "LICENSE installed in $QUILLORN_DOCDIR"
+        return
+    fi
+    for pkg in quillorn quillorn-keeper; do
+        dir=$PREFIX/share/doc/$pkg
+        file=$dir/copyright
+        [ -f "$file" ] || fail "no copyright file at $file"
+        head -n 1 "$file" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+            fail "$file is not in the machine-readable format"
+        grep -qx 'Copyright: 2026 The Quillorn developers' "$file" || fail "$file names no copyright holder"
+        [ "$(licence_grant "$file")" = "$(licence_grant "$SOURCE_DIR/LICENSE")" ] ||
+            fail "$file's licence text differs from LICENSE"
+        [ -f "$dir/changelog.gz" ] || fail "no compressed changelog in $dir"
+        gzip -dc "$dir/changelog.gz" | head -n 1 | grep -q "^quillorn ($QUILLORN_VERSION)" ||
+            fail "$dir/changelog.gz does not begin with version $QUILLORN_VERSION"
+    done
+    pass "each package carries its copyright (the LICENSE text) and changelog.gz"
+}
+
+# Each installed program loads only system libraries and searches no folder
+# of its own for them; the packaged ones are stripped and hardened.
 check_linkage()
 {
-    local prog missing
-    for prog in "$BINDIR/quillorn" "$BINDIR/quillorn-keeper"; do
+    local prog missing dynamic
+    for prog in "$GAMEDIR/quillorn" "$BINDIR/quillorn-keeper"; do
         if command -v ldd >/dev/null 2>&1; then
             missing=$(ldd "$prog" 2>&1 | grep 'not found')
             [ -z "$missing" ] || fail "${prog##*/} misses libraries: $missing"
         fi
-        if command -v readelf >/dev/null 2>&1; then
-            ! readelf -d "$prog" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$BUILD_DIR" ||
-                fail "${prog##*/} searches the build directory for libraries"
-        fi
+        command -v readelf >/dev/null 2>&1 || continue
+        dynamic=$(readelf -d "$prog" 2>/dev/null)
+        ! grep -qE 'R(UN)?PATH' <<<"$dynamic" ||
+            fail "${prog##*/} has a library search path: $(grep -E 'R(UN)?PATH' <<<"$dynamic")"
+        [ "$MODE" = deb ] || continue
+        ! readelf -S "$prog" | grep -q '\.symtab' || fail "${prog##*/} is not stripped"
+        grep -q 'BIND_NOW' <<<"$dynamic" || fail "${prog##*/} is not linked with -z now"
+        grep -q 'Flags:.*PIE' <<<"$dynamic" || fail "${prog##*/} is not a position-independent executable"
+        readelf -lW "$prog" | grep -q GNU_RELRO || fail "${prog##*/} has no read-only relocations"
     done
-    pass "installed programs find their libraries outside the build"
+    if [ "$MODE" = deb ]; then
+        pass "installed programs need no search path of their own; stripped, PIE, relro, bind now"
+        check_build_flags
+    else
+        pass "installed programs need no search path of their own"
+    fi
+}
+
+# Every compiler call of the package build carried Debian's flags, the
+# fortified functions and the stack protector among them.
+check_build_flags()
+{
+    local log=$DEB_DIR/build.log flags flag calls
+    [ -f "$log" ] || fail "no package build log at $log"
+    flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+    flags="$flags $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+    calls=$(grep -E '/c\+\+ .* -c ' "$log")
+    [ -n "$calls" ] || fail "$log shows no compiler call"
+    for flag in $flags; do
+        case $flag in -ffile-prefix-map=*) continue ;; esac
+        ! grep -vqF -- " $flag " <<<"$calls" || fail "a compiler call of the package build lacks $flag"
+    done
+    pass "the package build compiled all $(wc -l <<<"$calls") files with dpkg-buildflags' flags"
 }
 
 check_keeper()
@@ -202,15 +318,15 @@ check_keeper()
     pass "installed quillorn-keeper: --help exits 0, the example code reads back"
 }
 
-# Started by name from the installed bin directory, as a desktop launcher does.
+# Started by name from the installed games directory, as a desktop launcher does.
 check_game_title()
 {
     local found wid
-    found=$(PATH="$BINDIR:$PATH" command -v "$EXEC_NAME")
-    [ "$found" = "$BINDIR/$EXEC_NAME" ] || fail "«$EXEC_NAME» resolves to «$found», not the installed one"
+    found=$(PATH="$GAMEDIR:$PATH" command -v "$EXEC_NAME")
+    [ "$found" = "$GAMEDIR/$EXEC_NAME" ] || fail "«$EXEC_NAME» resolves to «$found», not the installed one"
     start_x_session
     cd "$E2E_TMP" || fail "cannot enter $E2E_TMP"
-    start_game "$LOG" env PATH="$BINDIR:$PATH" "$EXEC_NAME"
+    start_game "$LOG" env PATH="$GAMEDIR:$PATH" "$EXEC_NAME"
     wid=$(wait_for_window "Quillorn") || exit 1
     pass "the installed game opens its title window «Quillorn»"
     close_window "$wid"
@@ -225,7 +341,7 @@ main()
     e2e_require_tools
     local t
     for t in desktop-file-validate convert; do
-        command -v "$t" >/dev/null 2>&1 || fail "$t is not installed (run scripts/setup.sh)"
+        command -v "$t" >/dev/null 2>&1 || fail "$t is not installed (run scripts/setup.sh test)"
     done
     case $MODE in
     tree) install_tree ;;
@@ -238,6 +354,8 @@ main()
     check_desktop_entry
     check_icons
     check_man_pages
+    check_metainfo
+    check_licence
     check_linkage
     check_keeper
     check_game_title
