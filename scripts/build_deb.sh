@@ -14,6 +14,8 @@ OUT=$(cd "$1" && pwd)
 JOBS=${2:-$(nproc 2>/dev/null || echo 2)}
 STAGE=$OUT/source
 
+# 77, the tests' skip status, where this is no Debian system at all.
+command -v dpkg >/dev/null 2>&1 || { echo "build_deb: not a Debian-like system" >&2; exit 77; }
 for tool in dpkg-buildpackage dh; do
     command -v "$tool" >/dev/null 2>&1 ||
         { echo "build_deb: $tool is missing (scripts/setup.sh package installs it)" >&2; exit 1; }
