@@ -19,7 +19,8 @@ PACKAGE_PACKAGES="dpkg-dev debhelper file"
 # Test-only packages: what `make test` needs beyond building and packaging.
 # Add a test's servers, browsers, window managers and tools here.
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
-libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream"
+libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
+x11-xkb-utils xkb-data"
 
 PACKAGES=$BUILD_PACKAGES
 EXTRA=""
@@ -43,7 +44,8 @@ setup: not a Debian-like system, so nothing is installed here. Install yourself:
   to test:    on X11 systems, Xvfb, xauth, xdpyinfo, xprop, xwininfo, xdotool,
               openbox, ImageMagick and desktop-file-utils (the end-to-end tests
               skip without Xvfb; Windows and macOS run the others), and for the
-              screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings
+              screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings;
+              the keyboard-layout test also needs setxkbmap and the XKB data
 EOT
     [ -z "$EXTRA" ] || echo "  and for this target:$EXTRA" >&2
     exit 0
