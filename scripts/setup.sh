@@ -14,7 +14,8 @@ BUILD_PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl
 qt6-svg-dev fonts-liberation fontconfig qt6-wayland"
 
 # Making the .deb (`make package`).
-PACKAGE_PACKAGES="dpkg-dev debhelper file"
+# dpkg-buildpackage insists on build-essential besides the Build-Depends.
+PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 
 # Test-only packages: what `make test` needs beyond building and packaging.
 # Add a test's servers, browsers, window managers and tools here.
