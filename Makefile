@@ -91,6 +91,7 @@ package-windows: windows
 
 # The tests under Wine, then the installer and the installed game on Xvfb.
 test-windows: package-windows
+	@./scripts/setup.sh test
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 clean:

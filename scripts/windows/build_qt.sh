@@ -19,21 +19,22 @@ echo "windows: building Qt $version for Windows in $dest (once; about 10-40 minu
 
 # The source comes through apt, but from a sources list of our own so the
 # machine's apt configuration and package lists stay untouched.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 cat > "$work/apt/sources/qt-src.sources" <<SRC
 Types: deb-src
 URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
+Suites: $codename $codename-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb-src
 URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
+Suites: $codename-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
 apt_opts="-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts=$work/apt/sources \
--o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache -o Debug::NoLocking=1"
+-o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache"
 mkdir -p "$work/apt/cache/archives/partial"
 # shellcheck disable=SC2086
 apt-get $apt_opts -qq update

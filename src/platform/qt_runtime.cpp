@@ -11,6 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace platform {
 
 QtRuntime::QtRuntime() { reseed(); }
@@ -61,6 +67,11 @@ void QtRuntime::endProgram()
 {
     // No destructor, no close event and no handler may run after the end.
     std::fflush(nullptr);
+#ifdef Q_OS_WIN
+    // _Exit is ExitProcess there, which still runs every DLL's static
+    // destructors, Qt's among them, under a live QApplication.
+    TerminateProcess(GetCurrentProcess(), 0);
+#endif
     std::_Exit(0);
 }
 
