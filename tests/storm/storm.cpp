@@ -6,11 +6,7 @@
 //
 // On a failure it prints the seed and the event index; the same seed and count
 // replay the same run.
-#include "game/game_state.h"
-#include "scripted_runtime.h"
-#include "ui/frm_graph.h"
-#include "ui/frm_main.h"
-#include "ui/frm_splash.h"
+#include "world.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -33,38 +30,10 @@ struct Figures {
     int bestScore = 0;
     int codes = 0;
     int levelsSeen = 0; // a bit per level reached
+    int mouseLimit = 0; // games whose mouse toggles reached the count's limit
 };
 
-// One run of the program: its windows over a scripted runtime.
-struct World {
-    testing::ScriptedRuntime rt;
-    game::GameState state;
-    ui::FrmMain frmMain{state, rt};
-    ui::FrmSplash frmSplash{state, rt, frmMain};
-    ui::FrmGraph frmGraph{state};
-    bool started = false;    // a round has started since the program began
-    bool sinceReset = true;  // no Start since the last reset
-    int lastScore = 0;
-
-    World()
-    {
-        frmMain.onShowGraph([this] { frmGraph.show(); });
-        auto* playAgain = qobject_cast<QPushButton*>(frmMain.controls().cmdPlayAgain.widget());
-        QObject::connect(playAgain, &QPushButton::clicked, [this] {
-            sinceReset = true;
-            lastScore = 0;
-        });
-        auto* start = qobject_cast<QPushButton*>(frmMain.controls().cmdStart.widget());
-        QObject::connect(start, &QPushButton::clicked, [this] {
-            if (state.RedStep == 1 && frmMain.controls().timer1.enabled()) {
-                started = true;
-                sinceReset = false;
-            }
-        });
-        frmSplash.load();
-        frmSplash.show();
-    }
-};
+using storm::World;
 
 class Storm {
 public:
@@ -132,13 +101,17 @@ private:
     {
         m_target = chance(0.2) ? 195 + pick(30) : pick(130);
         m_expert = chance(0.6);
+        m_fidget = chance(0.1);
+        m_atMouseLimit = false;
     }
 
     void newWorld()
     {
+        if (m_world)
+            m_figures.codes += m_world->codesChecked;
         m_world.reset();
         QCoreApplication::sendPostedEvents();
-        m_world = std::make_unique<World>();
+        m_world = std::make_unique<World>([this](const char* invariant) { fail(invariant); });
         ++m_figures.worlds;
         ++m_figures.games;
         newTarget();
@@ -159,6 +132,12 @@ private:
         if (m_figures.events % 512 == 0)
             QCoreApplication::sendPostedEvents();
         check();
+        // Inside a handler's pump the game may stand between two states; once every
+        // handler has returned, the player always has a way on.
+        const auto& c = m_world->frmMain.controls();
+        if (!m_world->rt.ended() && !c.cmdStart.enabled() && !c.cmdSubmit.enabled() &&
+            !c.cmdPlayAgain.enabled())
+            fail("never a dead end: Start, Submit or Play Again is enabled");
     }
 
     // Events that arrive while a handler pumps or waits.
@@ -295,8 +274,10 @@ private:
             if (chance(0.02))
                 (chance(0.5) ? c.frmMain : w.frmSplash.form()).widget()->close();
         } else {
+            // Begin pumps events while it shows its loading text; a close in there
+            // ends the program, and then nothing may be clicked.
             m_world->frmSplash.cmdBegin().click();
-            if (c.cmdStart.enabled())
+            if (!m_world->rt.ended() && c.cmdStart.enabled())
                 c.cmdStart.click();
         }
     }
@@ -340,7 +321,12 @@ private:
                 c.cmdSubmit.click();
                 return;
             }
-            const int need = s.Goal ^ litSum(c.cmdBlue, c.imgBlue1.picture());
+            const int lit = litSum(c.cmdBlue, c.imgBlue1.picture());
+            if (m_fidget && chance(0.1) && (lit & s.Goal)) {
+                fidget(lit & s.Goal);
+                return;
+            }
+            const int need = s.Goal ^ lit;
             for (int k = 0; k < 8; ++k) {
                 if (!(need & (128 >> k)))
                     continue;
@@ -360,6 +346,19 @@ private:
         } else {
             c.timer1.raiseTick();
         }
+    }
+
+    // Clicks a lit bit of the goal an even number of times: below 80 it goes dark and
+    // lights again, from 80 on it stays lit. Enough of these take the mouse count to
+    // its limit.
+    void fidget(int litGoalBits)
+    {
+        auto& c = m_world->frmMain.controls();
+        int k = pick(8);
+        while (!(litGoalBits & (128 >> k)))
+            k = (k + 1) % 8;
+        for (int n = 0; n < 400; ++n)
+            c.cmdBlue[std::size_t(k)]->click();
     }
 
     static int litSum(const std::array<platform::Button*, 8>& row, const platform::Picture& lit)
@@ -405,32 +404,32 @@ private:
             fail("timer1 runs only while a round runs");
         if (s.MouseToggles < 0)
             fail("MouseToggles never goes below zero");
-        if (c.txtValidationCode.text().size() > 2 * 100 + 40)
-            fail("the validation code fits its buffer");
+        if (s.MouseToggles == std::numeric_limits<std::int16_t>::max() && !m_atMouseLimit) {
+            m_atMouseLimit = true;
+            ++m_figures.mouseLimit;
+        }
+        if (!w.fenceIntact())
+            fail("RoundTimes is never written past entry 200");
 
         m_figures.bestScore = std::max(m_figures.bestScore, s.Score);
         for (int level = 0; level <= 5; ++level)
             if (s.Score >= level * 20)
                 m_figures.levelsSeen |= 1 << level;
-        const QString code = c.txtValidationCode.text();
-        if (code != m_lastCode) {
-            m_lastCode = code;
-            if (code.contains(QLatin1Char('x')))
-                ++m_figures.codes;
-        }
     }
 
-    void report() const
+    void report()
     {
+        m_figures.codes += m_world->codesChecked;
+        m_world->codesChecked = 0;
         if (m_quiet)
             return;
         int levels = 0;
         for (int b = m_figures.levelsSeen; b; b >>= 1)
             levels += b & 1;
         std::printf("storm: seed %u: %ld events, %ld runs of the program, %ld games, best score %d, "
-                    "%d of 6 levels, %d validation codes\n",
+                    "%d of 6 levels, %d validation codes checked, %d games at the mouse count's limit\n",
                     m_seed, m_figures.events, m_figures.worlds, m_figures.games, m_figures.bestScore,
-                    levels, m_figures.codes);
+                    levels, m_figures.codes, m_figures.mouseLimit);
     }
 
     unsigned m_seed;
@@ -442,8 +441,9 @@ private:
     float m_clock = 30000.0f;
     int m_depth = 0;
     bool m_expert = false;
+    bool m_fidget = false;
+    bool m_atMouseLimit = false;
     bool m_failed = false;
-    QString m_lastCode;
     int m_target = 0;
 };
 
