@@ -21,7 +21,7 @@ PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 # Add a test's servers, browsers, window managers and tools here.
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
 libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
-x11-xkb-utils xkb-data"
+x11-xkb-utils xkb-data fonts-dejavu-core"
 
 PACKAGES=$BUILD_PACKAGES
 EXTRA=""

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text.h"
 
+#include <QLocale>
 #include <QTest>
 
+using platform::dateText;
 using platform::formatNumber;
 using platform::hexText;
 using platform::numberText;
@@ -10,7 +12,7 @@ using platform::Pattern;
 
 class TstText : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void numberTextOfDoubles_data()
     {
         QTest::addColumn<double>("value");
@@ -92,6 +94,32 @@ private Q_SLOTS:
         QFETCH(int, value);
         QFETCH(QString, text);
         QCOMPARE(::hexText(std::uint8_t(value)), text);
+    }
+
+    // The date must read the same whatever locale the program runs under.
+    void dateText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US") << "en_US" << QDate(2000, 2, 14) << "2/14/2000";
+        QTest::newRow("en_US two-digit month, day")
+            << "en_US" << QDate(2026, 12, 22) << "12/22/2026";
+        QTest::newRow("en_GB day first") << "en_GB" << QDate(2026, 12, 22) << "12/22/2026";
+        QTest::newRow("de_DE dots") << "de_DE" << QDate(2026, 1, 5) << "1/5/2026";
+        QTest::newRow("ar_EG Arabic-Indic digits") << "ar_EG" << QDate(2000, 2, 14) << "2/14/2000";
+        QTest::newRow("fa_IR Persian digits") << "fa_IR" << QDate(2026, 12, 31) << "12/31/2026";
+        QTest::newRow("C leap day") << "C" << QDate(2028, 2, 29) << "2/29/2028";
+    }
+    void dateText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        const QString got = ::dateText(date);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(got, text);
     }
 };
 

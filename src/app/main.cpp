@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "app/command_line.h"
+#include "app/start_failure.h"
 #include "game/game_state.h"
+#include "platform/font_check.h"
 #include "platform/qt_runtime.h"
 #include "ui/frm_graph.h"
 #include "ui/frm_main.h"
@@ -8,39 +11,38 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Without a display the toolkit aborts with a long message; say it in one line.
-bool haveDisplay()
-{
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    if (std::getenv("QT_QPA_PLATFORM"))
-        return true;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-#else
-    return true;
-#endif
-}
-
-} // namespace
+#include <optional>
 
 int main(int argc, char** argv)
 {
-    if (!haveDisplay()) {
-        std::fputs("quillorn: no display; start it on a desktop, or under Xvfb: "
-                   "xvfb-run -a build/quillorn\n",
-                   stderr);
-        return 1;
+    const app::CommandLine line = app::parseCommandLine(argc, argv);
+    switch (line.action) {
+    case app::CommandLine::Action::Error:
+        std::fprintf(stderr, "quillorn: %s (see quillorn --help)\n",
+                     line.error.toLocal8Bit().constData());
+        return 2;
+    case app::CommandLine::Action::Help:
+    case app::CommandLine::Action::Version:
+        return app::printInfo(line.action);
+    case app::CommandLine::Action::Play:
+        break;
     }
+
+    std::optional<app::StartFailureGuard> guard(std::in_place,
+                                                QString::fromLocal8Bit(argc > 0 ? argv[0] : ""),
+                                                line.platform, line.display);
     QApplication app(argc, argv);
+    guard.reset();
     QApplication::setApplicationName(QStringLiteral("Quillorn"));
-    QApplication::setApplicationVersion(QStringLiteral("3.04"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLORN_VERSION));
     // Closing a window ends the program through its own handler, not by the last window.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    if (const auto family = platform::arialStandInWithOtherMetrics())
+        std::fprintf(stderr,
+                     "quillorn: no font with Arial's metrics (found %s), so texts may not fit "
+                     "their places; install Liberation Sans (Debian: fonts-liberation)\n",
+                     family->isEmpty() ? "none" : ('"' + family->toLocal8Bit() + '"').constData());
 
     game::GameState state;
     platform::QtRuntime runtime;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt_runtime.h"
 
+#include "platform/text.h"
+
 #include <QApplication>
 #include <QDate>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTime>
 
@@ -19,7 +20,10 @@
 
 namespace platform {
 
-QtRuntime::QtRuntime() { reseed(); }
+QtRuntime::QtRuntime()
+{
+    reseed();
+}
 
 float QtRuntime::clockSeconds()
 {
@@ -43,7 +47,7 @@ float QtRuntime::randomUnit()
 
 QString QtRuntime::dateText()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return platform::dateText(QDate::currentDate());
 }
 
 void QtRuntime::messageBox(const QString& text)
@@ -54,9 +58,15 @@ void QtRuntime::messageBox(const QString& text)
     box.exec();
 }
 
-void QtRuntime::beep() { QApplication::beep(); }
+void QtRuntime::beep()
+{
+    QApplication::beep();
+}
 
-void QtRuntime::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtRuntime::pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtRuntime::waitForEvents()
 {

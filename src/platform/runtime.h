@@ -17,7 +17,7 @@ public:
     virtual void reseed() = 0;
     // Uniform in [0, 1); never 1.
     virtual float randomUnit() = 0;
-    // Today's date in the system's short form.
+    // Today's date as month/day/year, the same on every locale (platform::dateText).
     virtual QString dateText() = 0;
     // Modal, one OK button, titled "Quillorn"; returns once dismissed.
     virtual void messageBox(const QString& text) = 0;

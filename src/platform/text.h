@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -11,18 +12,26 @@ namespace platform {
 // that is not negative, so "Score:" + numberText(5) reads "Score: 5".
 QString numberText(double value);
 QString numberText(std::int64_t value);
-inline QString numberText(int value) { return numberText(static_cast<std::int64_t>(value)); }
+inline QString numberText(int value)
+{
+    return numberText(static_cast<std::int64_t>(value));
+}
 
 // Decimal digits with nothing added.
 QString plainText(std::int64_t value);
 
 enum class Pattern {
-    Fixed3,    // "###0.000": at least one digit before the point, exactly three after
-    UpTo3,     // "###0.###": at least one before, at most three after, no trailing zeros
+    Fixed3, // "###0.000": at least one digit before the point, exactly three after
+    UpTo3,  // "###0.###": at least one before, at most three after, no trailing zeros
 };
 QString formatNumber(double value, Pattern pattern);
 
 // Upper-case hexadecimal without leading zero: "0" to "FF".
 QString hexText(std::uint8_t value);
+
+// Month/day/four-digit year in ASCII digits, no leading zeros: "2/14/2000". The
+// keeper reads the date back from the validation code, so it must not follow the
+// player's locale (two-digit years, day first, Arabic-Indic digits).
+QString dateText(QDate date);
 
 } // namespace platform

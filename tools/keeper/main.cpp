@@ -1,86 +1,174 @@
 // SPDX-License-Identifier: MIT
-// quillorn-keeper: reads a validation code back into the record it scrambles and
-// checks that the code is one the game could have written.
+// quillorn-keeper: reads validation codes back into the records they scramble and
+// checks that each is one the game could have written.
+#include "code_finder.h"
 #include "scoring/validation_code.h"
 
 #include <QByteArray>
+#include <QCommandLineParser>
+#include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// A code is under a hundred characters; anything near this is not one.
-constexpr std::size_t kMaxInput = 1 << 20;
+namespace validation = scoring;
 
-constexpr char kUsage[] =
-    "usage: quillorn-keeper [CODE]\n"
-    "\n"
-    "Reads a Quillorn validation code (from CODE, or from standard input when no\n"
-    "code is given) and prints the record it holds: score, time, version, date and\n"
-    "keyboard share. Blanks and line breaks inside the code are ignored.\n"
-    "\n"
-    "Exit status: 0 when the code is consistent, 1 when it is malformed or has been\n"
-    "changed in a way the checks can see; the reason goes to standard error.\n";
+// Exit statuses: every code consistent; a bad code or a failed read or write; a
+// command line that makes no sense.
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
 
-int failure(const QString& reason)
+// A mailbox line has at most 998 bytes; the rest of a longer one cannot be a code.
+constexpr qsizetype kMaxLine = 64 * 1024;
+
+constexpr char kHelp[] =
+    "usage: quillorn-keeper [CODE | -]\n"
+    "\n"
+    "Reads Quillorn validation codes and prints the record each holds: score, time,\n"
+    "version, date and keyboard share, then \"check: ok\" or why the code is wrong.\n"
+    "CODE is one code; blanks inside it are ignored. Without CODE, or with \"-\", the\n"
+    "codes are picked out of standard input, which may be a whole mailbox saved as\n"
+    "text: a code begins with a word such as 95x300.5x3801..., goes on over the lines\n"
+    "below it that hold only hexadecimal digits (a wrapped code), and may be quoted\n"
+    "(\"> \"). Each code gets one block, beginning with the line it starts on; blocks\n"
+    "are separated by a blank line. A code that appears twice is read once.\n"
+    "\n"
+    "  -h, --help     print this text\n"
+    "  --version      print the version\n"
+    "  --             the next argument is a code, even if it begins with a dash\n"
+    "\n"
+    "Exit status: 0 when every code is consistent; 1 when one is malformed or has\n"
+    "been changed, when standard input holds no code, or when reading or writing\n"
+    "fails; 2 for a command line it cannot use. Reasons go to standard error.\n";
+
+void complain(const QByteArray& text)
 {
-    std::fprintf(stderr, "quillorn-keeper: %s\n", reason.toUtf8().constData());
-    return 1;
+    std::fprintf(stderr, "quillorn-keeper: %s\n", text.constData());
 }
 
-void print(const char* name, const QString& value)
+int usageError(const QString& reason)
 {
-    std::fprintf(stdout, "%s: %s\n", name, value.toUtf8().constData());
+    complain(reason.toUtf8() + " (see --help)");
+    return kUsage;
 }
 
-// Reads standard input up to kMaxInput bytes; false when there is more.
-bool readInput(QByteArray& input)
+// Everything for standard output goes through here, so a failed write (a full disk,
+// a closed descriptor) is noticed and reported once, at the end.
+class Output {
+  public:
+    void line(const char* name, const QString& value)
+    {
+        std::fprintf(stdout, "%s: %s\n", name, value.toUtf8().constData());
+    }
+    void text(const char* s) { std::fputs(s, stdout); }
+    int close(int status)
+    {
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+        complain(QByteArray("cannot write standard output: ") + std::strerror(errno));
+        return kFailed;
+    }
+};
+
+// One block for one code; false when the code is not consistent.
+bool report(Output& out, const validation::Decoded& d, const QByteArray& where)
 {
+    if (d.verdict != validation::Verdict::Consistent) {
+        const bool malformed = d.verdict == validation::Verdict::Malformed;
+        // The slug first, for whoever reads the keeper's answer by program.
+        const QString why = validation::slug(d.refusal) + QStringLiteral(": ") + d.reason;
+        out.line("check",
+                 (malformed ? QStringLiteral("malformed: ") : QStringLiteral("failed: ")) + why);
+        complain(where + (malformed ? "malformed code: " : "check failed: ") + why.toUtf8());
+        return false;
+    }
+    const auto& f = d.reading.fields;
+    out.line("score", f.score);
+    out.line("time", f.time);
+    out.line("version", f.version);
+    out.line("date", f.date);
+    out.line("keyboard", f.share);
+    out.line("check", QStringLiteral("ok"));
+    return true;
+}
+
+int readCodeArgument(const QString& code)
+{
+    Output out;
+    const bool ok = report(out, validation::decode(QStringView(code)), {});
+    return out.close(ok ? kOk : kFailed);
+}
+
+int readStandardInput()
+{
+    keeper::CodeFinder finder;
+    Output out;
+    int blocks = 0;
+    bool allOk = true;
+    const auto reportFound = [&] {
+        for (const keeper::FoundCode& found : finder.takeFound()) {
+            if (blocks++ > 0) out.text("\n");
+            out.line("line", QString::number(found.line));
+            const QByteArray where = "line " + QByteArray::number(found.line) + ": ";
+            allOk = report(out, validation::decode(QByteArrayView(found.code)), where) && allOk;
+        }
+    };
+
+    QByteArray line;
     char buffer[4096];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        input.append(buffer, static_cast<qsizetype>(got));
-        if (static_cast<std::size_t>(input.size()) > kMaxInput)
-            return false;
+        for (const char c : QByteArrayView(buffer, static_cast<qsizetype>(got))) {
+            if (c == '\n') {
+                finder.addLine(line);
+                line.clear();
+                reportFound();
+            } else if (line.size() < kMaxLine) {
+                line.append(c);
+            }
+        }
     }
-    return true;
+    if (std::ferror(stdin)) {
+        complain(QByteArray("cannot read standard input: ") + std::strerror(errno));
+        return out.close(kFailed);
+    }
+    if (!line.isEmpty()) finder.addLine(line);
+    finder.finish();
+    reportFound();
+    if (blocks == 0) {
+        complain("no validation code in standard input");
+        return out.close(kFailed);
+    }
+    return out.close(allOk ? kOk : kFailed);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QByteArray input;
-    if (argc > 2)
-        return failure(
-            QStringLiteral("give one code, or none to read standard input (see --help)"));
-    if (argc == 2) {
-        if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        // A code never begins with a dash.
-        if (argv[1][0] == '-')
-            return failure(QStringLiteral("unknown option (see --help)"));
-        input = QByteArray(argv[1]);
-    } else if (!readInput(input)) {
-        return failure(QStringLiteral("the input is far longer than any code"));
-    }
+    // No QCoreApplication: nothing may open a descriptor that could take the place of
+    // a closed standard output.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
 
-    const scoring::Decoded d = scoring::decode(QByteArrayView(input));
-    // The slug first, for whoever reads the keeper's answer by program.
-    const QString why = scoring::slug(d.refusal) + QStringLiteral(": ") + d.reason;
-    if (d.verdict == scoring::Verdict::Malformed)
-        return failure(QStringLiteral("malformed code: ") + why);
-    if (d.verdict == scoring::Verdict::Inconsistent)
-        return failure(QStringLiteral("check failed: ") + why);
-    const auto& f = d.reading.fields;
-    print("score", f.score);
-    print("time", f.time);
-    print("version", f.version);
-    print("date", f.date);
-    print("keyboard", f.share);
-    print("check", QStringLiteral("ok"));
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    const QStringList codes = parser.positionalArguments();
+    if (parser.isSet(help) || parser.isSet(version)) {
+        Output out;
+        out.text(parser.isSet(help) ? kHelp : "quillorn-keeper " QUILLORN_VERSION "\n");
+        return out.close(kOk);
+    }
+    if (codes.size() > 1)
+        return usageError(QStringLiteral("give one code, or none to read standard input"));
+    if (codes.isEmpty() || codes.front() == QStringLiteral("-")) return readStandardInput();
+    return readCodeArgument(codes.front());
 }
