@@ -10,6 +10,16 @@
 #include <cstdlib>
 #include <mutex>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -76,7 +86,11 @@ void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& 
         startFailureLine(watch->messages, watch->program, watch->platform, watch->display);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
-    // Returning would abort; nothing of the half-made application is worth tearing down.
+    // Returning would abort; nothing of the half-made application is worth tearing
+    // down. On Windows _Exit would still run the DLLs' static destructors.
+#ifdef Q_OS_WIN
+    TerminateProcess(GetCurrentProcess(), 1);
+#endif
     std::_Exit(1);
 }
 
