@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text_box.h"
 
+#include "platform/form.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -8,10 +10,12 @@ namespace platform {
 
 namespace {
 
-QWidget* makeBox(bool multiLine)
+// Made on its window: a box without a parent would lay out its empty document
+// in the application's default font, loading a font nothing shows.
+QWidget* makeBox(Form& form, bool multiLine)
 {
     if (multiLine) {
-        auto* box = new QPlainTextEdit;
+        auto* box = new QPlainTextEdit(form.widget());
         box->setReadOnly(true);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -21,7 +25,7 @@ QWidget* makeBox(bool multiLine)
         box->setFrameShape(QFrame::StyledPanel);
         return box;
     }
-    auto* box = new QLineEdit;
+    auto* box = new QLineEdit(form.widget());
     box->setReadOnly(true);
     box->setFrame(true);
     return box;
@@ -29,7 +33,7 @@ QWidget* makeBox(bool multiLine)
 
 } // namespace
 
-TextBox::TextBox(Form& form, bool multiLine) : Control(form, makeBox(multiLine)), m_multiLine(multiLine)
+TextBox::TextBox(Form& form, bool multiLine) : Control(form, makeBox(form, multiLine)), m_multiLine(multiLine)
 {
 }
 
