@@ -5,11 +5,14 @@
 #include "scripted_runtime.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
+#include "ui/windows.h"
 
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +57,44 @@ struct TitleFixture {
 using Keys = std::array<std::uint8_t, 8>;
 const Keys kDefaults = {97, 115, 100, 102, 106, 107, 108, 59};
 
+// Runs an action at each paint of a widget.
+class PaintSpy final : public QObject {
+public:
+    PaintSpy(QWidget* widget, std::function<void()> action) : m_action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// A title window whose main window is built on its first touch, as in the
+// program, noting what the player's input had done by then.
+struct UnbuiltFixture {
+    testing::ScriptedRuntime rt;
+    game::GameState state;
+    std::optional<ui::FrmMain> frmMain;
+    QString promptAtBuild;
+    int beepsAtBuild = -1;
+    ui::FrmSplash frmSplash{state, rt, [this]() -> ui::FrmMain& {
+                                if (!frmMain) {
+                                    promptAtBuild = frmSplash.lblPressR().caption();
+                                    beepsAtBuild = rt.beeps;
+                                    frmMain.emplace(state, rt);
+                                }
+                                return *frmMain;
+                            }};
+};
+
 } // namespace
 
 class TstTitle : public QObject {
@@ -66,7 +107,7 @@ private Q_SLOTS:
 
     void loadingPreparesTheMainWindowHidden()
     {
-        QVERIFY(f->frmMain.loaded());
+        QTRY_VERIFY(f->frmMain.loaded());
         QVERIFY(!f->frmMain.form().shown());
         QCOMPARE(f->frmMain.form().caption(), QStringLiteral("Quillorn 3.04 (990113)"));
         QCOMPARE(f->frmMain.form().height(), 3105);
@@ -90,6 +131,91 @@ private Q_SLOTS:
         QCOMPARE(w->maximumSize(), w->size());
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    // The title is up as fast as a bare window; the main window is built, loaded
+    // and kept hidden right after its first paint, without any input.
+    void theMainWindowIsBuiltOnceTheTitleHasBeenPainted()
+    {
+        testing::ScriptedRuntime rt;
+        game::GameState state;
+        ui::Windows windows(state, rt);
+        int paints = 0;
+        bool builtAtFirstPaint = false;
+        PaintSpy spy(windows.frmSplash().form().widget(), [&] {
+            if (paints++ == 0)
+                builtAtFirstPaint = windows.frmMainBuilt();
+        });
+        windows.start();
+        QVERIFY(!windows.frmMainBuilt());
+        QTRY_VERIFY(windows.frmMainBuilt());
+        QVERIFY(paints > 0);
+        QVERIFY(!builtAtFirstPaint);
+        ui::FrmMain& frmMain = windows.frmMain();
+        QVERIFY(frmMain.loaded());
+        QVERIFY(!frmMain.form().shown());
+        QCOMPARE(frmMain.form().caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QCOMPARE(frmMain.form().height(), 3105);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(!frmMain.imgBack(i).picture().isNull());
+        QCOMPARE(rt.pumps, 0);
+    }
+
+    // Input that comes before the main window has been built waits for it: the
+    // window is built, and its load handler run, before the input is handled.
+    void inputBeforeTheMainWindowIsBuiltWaitsForIt_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("shown");
+        const QString loading = QStringLiteral("Loading Quillorn...");
+        QTest::newRow("click on Begin") << 0 << loading << true;
+        QTest::newRow("Enter on Begin") << int(Qt::Key_Return) << loading << true;
+        QTest::newRow("R starts remapping") << int(Qt::Key_R)
+                                            << QStringLiteral("Enter desired key for: 128") << false;
+        QTest::newRow("a key that does nothing")
+            << int(Qt::Key_Q) << QStringLiteral("Press R to remap keys or click Begin to start the game.")
+            << false;
+    }
+    void inputBeforeTheMainWindowIsBuiltWaitsForIt()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, prompt);
+        QFETCH(bool, shown);
+        UnbuiltFixture u;
+        u.frmSplash.load();
+        u.frmSplash.show();
+        QVERIFY(!u.frmMain);
+        QWidget* begin = u.frmSplash.cmdBegin().widget();
+        if (how == 0)
+            QTest::mouseClick(begin, Qt::LeftButton);
+        else
+            QTest::keyClick(begin, Qt::Key(how));
+        QVERIFY(u.frmMain);
+        QVERIFY(u.frmMain->loaded());
+        QCOMPARE(u.promptAtBuild,
+                 QStringLiteral("Press R to remap keys or click Begin to start the game."));
+        QCOMPARE(u.frmSplash.lblPressR().caption(), prompt);
+        QCOMPARE(u.frmMain->form().shown(), shown);
+    }
+
+    // Remapping keys typed before the main window exists are handled after its
+    // load, in the order they came.
+    void remappingBeforeTheMainWindowIsBuiltLosesNoKey()
+    {
+        UnbuiltFixture u;
+        u.frmSplash.load();
+        u.frmSplash.show();
+        u.frmSplash.cmdBegin().widget()->setFocus();
+        QTest::keyClick(u.frmSplash.cmdBegin().widget(), 'r');
+        for (char c : QByteArray("qwertyui"))
+            QTest::keyClick(u.frmSplash.form().widget(), c);
+        QCOMPARE(u.beepsAtBuild, 0);
+        QCOMPARE(u.rt.beeps, 8);
+        QCOMPARE(std::string(reinterpret_cast<const char*>(u.state.KeyMap.data() + 1), 8),
+                 std::string("qwertyui"));
+        QVERIFY(u.frmMain->form().shown());
+        QVERIFY(!u.frmSplash.form().shown());
     }
 
     void beginStoresTheDefaultKeys_data()

@@ -4,9 +4,7 @@
 #include "game/game_state.h"
 #include "platform/font_check.h"
 #include "platform/qt_runtime.h"
-#include "ui/frm_graph.h"
-#include "ui/frm_main.h"
-#include "ui/frm_splash.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 
@@ -46,11 +44,7 @@ int main(int argc, char** argv)
 
     game::GameState state;
     platform::QtRuntime runtime;
-    ui::FrmMain frmMain(state, runtime);
-    ui::FrmGraph frmGraph(state);
-    frmMain.onShowGraph([&frmGraph] { frmGraph.show(); });
-    ui::FrmSplash frmSplash(state, runtime, frmMain);
-    frmSplash.load();
-    frmSplash.show();
+    ui::Windows windows(state, runtime);
+    windows.start();
     return QApplication::exec();
 }

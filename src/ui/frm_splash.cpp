@@ -4,8 +4,8 @@
 #include "ui/frm_main.h"
 #include "ui/pictures.h"
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -26,38 +26,80 @@ QString promptFor(int entry)
     return QStringLiteral("Enter desired key for: %1").arg(1 << (8 - entry));
 }
 
-// Runs an action once, when the watched window's first paint has been handled.
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs an action once: as soon as the event loop is back from the window's
+// first paint, or before the first input event reaches any object, whichever
+// comes first. The toolkit may deliver input already queued behind the paint
+// before anything posted meanwhile, so the posted call alone would not do.
+// Closing a window is left out: it ends the program either way.
 class AfterFirstPaint final : public QObject {
 public:
     AfterFirstPaint(QWidget* window, std::function<void()> action)
-        : QObject(window), m_action(std::move(action))
+        : QObject(window), m_window(window), m_action(std::move(action))
     {
-        window->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_action();
-                deleteLater();
-            });
+        if (isInput(event->type())) {
+            run();
+        } else if (event->type() == QEvent::Paint && watched == m_window && !m_posted) {
+            m_posted = true;
+            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    void run()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_action();
+        deleteLater();
+    }
+
+    QWidget* m_window;
     std::function<void()> m_action;
+    bool m_posted = false;
+    bool m_done = false;
 };
 
 } // namespace
 
-FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain)
-    : m_state(state), m_runtime(runtime), m_frmMain(frmMain), m_form(platform::Form::Scale::Twip)
+FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, MainWindow frmMain)
+    : m_state(state), m_runtime(runtime), m_frmMain(std::move(frmMain)),
+      m_form(platform::Form::Scale::Twip)
 {
     build();
+}
+
+FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain)
+    : FrmSplash(state, runtime, [&frmMain]() -> FrmMain& { return frmMain; })
+{
 }
 
 FrmSplash::~FrmSplash() = default;
@@ -113,13 +155,21 @@ void FrmSplash::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         m_imgBlueBack[i]->setPicture(m_imgBlueBack[0]->picture());
-        // The first touch of the main window loads it, and runs its load handler.
-        m_frmMain.imgBack(i).setPicture(m_imgBlueBack[0]->picture());
-    }
     for (int k = 1; k <= 8; ++k)
         m_state.KeyMap[static_cast<std::size_t>(k)] = 0;
+}
+
+void FrmSplash::loadMainWindow()
+{
+    if (m_mainLoaded)
+        return;
+    m_mainLoaded = true;
+    FrmMain& frmMain = m_frmMain();
+    // The first touch of the main window loads it, and runs its load handler.
+    for (int i = 0; i < 6; ++i)
+        frmMain.imgBack(i).setPicture(m_imgBlueBack[0]->picture());
 }
 
 void FrmSplash::show()
@@ -130,7 +180,10 @@ void FrmSplash::show()
         m_form.centre();
         // While the player reads the title, the main window gets ready, so that
         // Begin only has to show it.
-        new AfterFirstPaint(m_form.widget(), [this] { m_frmMain.prepare(); });
+        new AfterFirstPaint(m_form.widget(), [this] {
+            loadMainWindow();
+            m_frmMain().prepare();
+        });
     }
     m_form.show();
     m_cmdBegin->setFocus();
@@ -182,8 +235,8 @@ void FrmSplash::begin()
         return;
     if (m_state.KeyMap[1] == 0)
         std::copy(kDefaultKeys.begin(), kDefaultKeys.end(), m_state.KeyMap.begin() + 1);
-    m_frmMain.load();
-    m_frmMain.show();
+    loadMainWindow();
+    m_frmMain().show();
     m_form.hide();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -16,9 +17,16 @@ namespace ui {
 class FrmMain;
 
 // The first window: the title, the default keys, Begin, and key remapping.
-// Loading it loads the main window, hidden, so that window is ready to show.
+// It loads the main window, hidden, so that window is ready to show: right after
+// its own first paint, so the title comes up as fast as a bare window, and in
+// any case before the player's first input is handled, so nothing the player
+// can see or do meets the main window unloaded.
 class FrmSplash {
 public:
+    // The main window, built on its first call.
+    using MainWindow = std::function<FrmMain&()>;
+
+    FrmSplash(game::GameState& state, platform::Runtime& runtime, MainWindow frmMain);
     FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain);
     FrmSplash(const FrmSplash&) = delete;
     FrmSplash& operator=(const FrmSplash&) = delete;
@@ -35,15 +43,18 @@ public:
 
 private:
     void build();
+    // The part of the load that touches the main window, and so loads it.
+    void loadMainWindow();
     void beginKeyPress(int code);
     void formKeyPress(int code);
     void begin();
 
     game::GameState& m_state;
     platform::Runtime& m_runtime;
-    FrmMain& m_frmMain;
+    MainWindow m_frmMain;
     platform::Form m_form;
     bool m_loaded = false;
+    bool m_mainLoaded = false;
     bool m_shownOnce = false;
 
     std::array<std::unique_ptr<platform::Image>, 6> m_imgBlueBack;

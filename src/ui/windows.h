@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "game/game_state.h"
+#include "platform/runtime.h"
+#include "ui/frm_graph.h"
+#include "ui/frm_main.h"
+#include "ui/frm_splash.h"
+
+#include <optional>
+#include <thread>
+
+namespace ui {
+
+// The program's three windows, made in the order the player meets them: the
+// title first; the main window on its first touch, which the title makes once
+// it has been painted (and before it handles any input); the graph's window on
+// its first show.
+class Windows {
+  public:
+    Windows(game::GameState& state, platform::Runtime& runtime);
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+    ~Windows();
+
+    // Loads and shows the title window.
+    void start();
+
+    FrmSplash& frmSplash() { return m_frmSplash; }
+    // Built on the first call; loading it is the caller's touch.
+    FrmMain& frmMain();
+    bool frmMainBuilt() const { return m_frmMain.has_value(); }
+    FrmGraph& frmGraph() { return m_frmGraph; }
+
+  private:
+    std::thread m_fonts;
+    game::GameState& m_state;
+    platform::Runtime& m_runtime;
+    std::optional<FrmMain> m_frmMain;
+    FrmGraph m_frmGraph;
+    FrmSplash m_frmSplash;
+};
+
+} // namespace ui
