@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,32 +171,34 @@ void BM_BareWindow(benchmark::State& st)
 struct Figure {
     const char* benchmark;
     const char* row;
+    const char* target;
     const char* baseline;
 };
 constexpr Figure kFigures[] = {
-    {"BM_Tick", "one tick of timer1", "BM_BareClick"},
-    {"BM_ToggleBit", "one bit toggle", "BM_BareClick"},
-    {"BM_Submit", "one Submit (a won round)", "BM_BareClick"},
-    {"BM_ShowScores", "one ShowScores (95 won, with its code)", "BM_BareClick"},
-    {"BM_GraphLoad", "one graph load at 201 won rounds", "BM_BareWindow"},
+    {"BM_Tick", "one tick of timer1", "max 1", "BM_BareClick"},
+    {"BM_ToggleBit", "one bit toggle", "max 1", "BM_BareClick"},
+    {"BM_Submit", "one Submit (a won round)", "max 1", "BM_BareClick"},
+    {"BM_ShowScores", "one ShowScores (95 won, with its code)", "max 0.5", "BM_BareClick"},
+    {"BM_GraphLoad", "one graph load at 201 won rounds", "max 1", "BM_BareWindow"},
 };
 
-// Keeps each benchmark's median CPU time per iteration, in milliseconds.
-class MedianReporter final : public benchmark::ConsoleReporter {
+const char* baselineName(const std::string& benchmark)
+{
+    return benchmark == "BM_BareClick" ? "button click sets a label" : "window of 11 labels";
+}
+
+// Keeps each repetition's CPU time per iteration, in milliseconds.
+class RepetitionReporter final : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> medianMs;
-    std::map<std::string, int> repetitions;
+    std::map<std::string, std::vector<double>> cpuMs;
 
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
+        for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                ++repetitions[name];
-            else if (run.aggregate_name == "median")
-                medianMs[name] = run.GetAdjustedCPUTime() / 1e6; // reported in ns
-        }
+                cpuMs[run.run_name.function_name].push_back(run.GetAdjustedCPUTime() /
+                                                            1e6); // reported in ns
     }
 };
 
@@ -229,17 +232,17 @@ int main(int argc, char** argv)
     args.insert(args.end(), own.begin(), own.end());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    MedianReporter reporter;
+    RepetitionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Figure& f : kFigures) {
-        const auto value = reporter.medianMs.find(f.benchmark);
-        const auto base = reporter.medianMs.find(f.baseline);
-        if (value == reporter.medianMs.end() || base == reporter.medianMs.end()) {
+        const auto value = reporter.cpuMs.find(f.benchmark);
+        const auto base = reporter.cpuMs.find(f.baseline);
+        if (value == reporter.cpuMs.end() || base == reporter.cpuMs.end()) {
             if (own.empty()) return 1;
             continue; // left out by the filter
         }
-        bench::printRow(f.row, value->second, base->second, "ms CPU", "max 1",
-                        reporter.repetitions[f.benchmark]);
+        bench::printRow(f.row, bench::Spread::of(value->second), bench::Spread::of(base->second),
+                        "ms CPU", f.target, int(value->second.size()), baselineName(f.baseline));
     }
     return 0;
 }

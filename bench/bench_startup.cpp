@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Start-up and memory of the game against the bare window, on the display in
+// Start-up and memory of the game against the bare windows, on the display in
 // force (xcb) or offscreen:
 //   bench_startup --game PATH --bare PATH --probe PATH --platform xcb|offscreen [--runs N]
-// Each run starts both programs in turn, in alternating order, with the probe
-// preloaded; each figure is the median over the runs, after one warm-up run of each.
+// Each run starts the game and both bare windows (bench_bare_window floor, and
+// text) in turn, in an order that rotates from run to run, with the probe
+// preloaded; each figure is the median over the runs, with its interquartile
+// range, after one warm-up run of each.
 #include "bench_row.h"
 
 #include <cerrno>
@@ -26,7 +28,7 @@ namespace {
 
 struct Options {
     std::string game, bare, probe, platform = "xcb";
-    int runs = 11;
+    int runs = 60;
 };
 
 long long nowNs()
@@ -67,7 +69,7 @@ std::vector<std::string> childEnvironment(const Options& o, long long t0)
 }
 
 // Starts one program and reads the probe's line; an empty reading on failure.
-Reading runOnce(const Options& o, const std::string& program)
+Reading runOnce(const Options& o, const std::string& program, const char* mode = nullptr)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {};
@@ -83,8 +85,8 @@ Reading runOnce(const Options& o, const std::string& program)
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string arg0 = program;
-    char* argv[] = {arg0.data(), nullptr};
+    std::string arg0 = program, arg1 = mode ? mode : "";
+    char* argv[] = {arg0.data(), mode ? arg1.data() : nullptr, nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -168,31 +170,50 @@ int main(int argc, char** argv)
                    stderr);
         return 2;
     }
-    std::map<std::string, std::vector<double>> game, bare;
-    runOnce(o, o.game);
-    runOnce(o, o.bare);
-    for (int run = 0; run < o.runs; ++run) {
-        // Alternating the order keeps a slow spell of the machine off one side.
-        for (int k = 0; k < 2; ++k) {
-            const bool gameTurn = (run % 2 == 0) == (k == 0);
-            const Reading r = runOnce(o, gameTurn ? o.game : o.bare);
+    // The game, the floor (a window with no text) and the practical floor (one
+    // line of text): three programs, taken in a rotating order.
+    struct Program {
+        const std::string& path;
+        const char* mode;
+        std::map<std::string, std::vector<double>> readings;
+    } programs[] = {{o.game, nullptr, {}}, {o.bare, "floor", {}}, {o.bare, "text", {}}};
+    for (Program& p : programs)
+        runOnce(o, p.path, p.mode);
+    for (int run = 0; run < o.runs; ++run)
+        for (int k = 0; k < 3; ++k) {
+            // Rotating keeps a slow spell of the machine off any one of them.
+            Program& p = programs[(run + k) % 3];
+            const Reading r = runOnce(o, p.path, p.mode);
             if (r.empty()) return 1;
-            auto& into = gameTurn ? game : bare;
             for (const auto& [key, value] : r)
-                into[key].push_back(value);
+                p.readings[key].push_back(value);
         }
-    }
 
-    const std::string on = o.platform == "offscreen" ? "offscreen" : "Xvfb+openbox";
-    auto ms = [](const std::vector<double>& ns) { return bench::median(ns) / 1e6; };
-    auto mb = [](const std::vector<double>& kb) { return bench::median(kb) / 1024; };
-    bench::printRow(("start to title window shown, " + on).c_str(), ms(game["title_ns"]),
-                    ms(bare["title_ns"]), "ms", "ratio 1.15", o.runs);
-    bench::printRow(("Begin to main window shown, " + on).c_str(), ms(game["begin_ns"]),
-                    ms(bare["begin_ns"]), "ms", "ratio 1.15", o.runs);
-    bench::printRow(("peak RSS at the title window, " + on).c_str(), mb(game["rss_title_kb"]),
-                    mb(bare["rss_title_kb"]), "MB", "ratio 1.15", o.runs);
-    bench::printRow(("peak RSS after a game over, " + on).c_str(), mb(game["rss_over_kb"]),
-                    mb(bare["rss_over_kb"]), "MB", "ratio 1.15", o.runs);
+    auto& game = programs[0].readings;
+    auto& floor = programs[1].readings;
+    auto& text = programs[2].readings;
+    const std::string on = o.platform == "offscreen" ? ", offscreen" : ", Xvfb+openbox";
+    auto row = [&](const std::string& figure, const std::vector<double>& value,
+                   const std::vector<double>& base, double scale, const char* unit,
+                   const char* target, const char* baseline) {
+        std::vector<double> v, b;
+        for (double x : value)
+            v.push_back(x / scale);
+        for (double x : base)
+            b.push_back(x / scale);
+        bench::printRow((figure + on).c_str(), bench::Spread::of(v), bench::Spread::of(b), unit,
+                        target, int(v.size()), baseline);
+    };
+    const char* oneLine = "window, one line of text";
+    row("start to title window shown", game["title_ns"], text["title_ns"], 1e6, "ms", "ratio 1.00",
+        oneLine);
+    row("start to title window shown", game["title_ns"], floor["title_ns"], 1e6, "ms", "ratio 1.25",
+        "window, no text");
+    row("Begin to main window shown", game["begin_ns"], text["begin_ns"], 1e6, "ms", "ratio 1.10",
+        "window of 56 controls");
+    row("peak RSS at the title window", game["rss_title_kb"], text["rss_title_kb"], 1024, "MB",
+        "ratio 1.05", oneLine);
+    row("peak RSS after a game over", game["rss_over_kb"], text["rss_over_kb"], 1024, "MB",
+        "ratio 1.15", "+ window of 56 controls");
     return 0;
 }

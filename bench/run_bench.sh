@@ -5,7 +5,7 @@
 #   run_bench.sh BUILD_DIR
 # Start-up, memory, timer accuracy and idle CPU run in a private Xvfb + openbox
 # session (tests/e2e/x_session.sh); start-up and the handlers run offscreen too.
-# BENCH_RUNS sets the start-up runs per program (11).
+# BENCH_RUNS sets the start-up runs per program (60).
 set -u
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
@@ -14,7 +14,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 GAME=$BUILD_DIR/quillorn
 BARE=$BUILD_DIR/bench/bench_bare_window
 PROBE=$BUILD_DIR/bench/libbench_startup_probe.so
-RUNS=${BENCH_RUNS:-11}
+RUNS=${BENCH_RUNS:-60}
 
 . "$HERE/../tests/e2e/x_session.sh"
 
@@ -57,16 +57,16 @@ idle_row()
         game+=("$(awk -v d=$((g1 - g0)) -v t=$((t1 - t0)) -v hz="$CLK_TCK" 'BEGIN { print 100 * d / hz / (t / 1e9) }')")
         bare+=("$(awk -v d=$((b1 - b0)) -v t=$((t1 - t0)) -v hz="$CLK_TCK" 'BEGIN { print 100 * d / hz / (t / 1e9) }')")
     done
-    printf 'ROW\t%s\t%s\t%s\t%% core\tmax 1\t%d\n' "$figure" \
+    printf 'ROW\t%s\t%s\tnan\tnan\t%s\tnan\tnan\t%% core\tmax 1\t%d\t%s\n' "$figure" \
         "$(printf '%s\n' "${game[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
         "$(printf '%s\n' "${bare[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
-        "$IDLE_REPEATS" >>"$ROWS"
+        "$IDLE_REPEATS" "window, one line of text" >>"$ROWS"
 }
 
 idle_cpu()
 {
     say "idle CPU: title window, between rounds, game over minimized (about a minute)"
-    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$BARE" >"$LOGS/idle-bare.log" 2>&1 &
+    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$BARE" text >"$LOGS/idle-bare.log" 2>&1 &
     BARE_PID=$!
     e2e_track "$BARE_PID"
     wait_for_window "Bare" >/dev/null || exit 1
@@ -101,8 +101,8 @@ print_table()
 {
     awk -F'\t' '
     function target(kind, arg, unit) {
-        if (kind == "ratio") return "<= " arg "x bare"
-        if (kind == "plus") return "<= bare + " arg " " unit
+        if (kind == "ratio") return "<= " arg "x base"
+        if (kind == "plus") return "<= base + " arg " " unit
         return "<= " arg " " unit
     }
     function met(kind, arg, v, b) {
@@ -110,22 +110,41 @@ print_table()
         if (kind == "plus") return v <= b + arg
         return v <= arg
     }
+    # A median with its interquartile range, when it has one.
+    function spread(m, q1, q3, unit) {
+        if (q1 == "nan" || q1 == "-nan") return sprintf("%.3g %s", m, unit)
+        return sprintf("%.3g %s (%.3g-%.3g)", m, unit, q1, q3)
+    }
+    function widen(i, text) { if (length(text) > w[i]) w[i] = length(text) }
     {
-        split($6, t, " ")
+        split($10, t, " ")
         n++
-        fig[n] = $2; val[n] = sprintf("%.3g %s", $3, $5); base[n] = sprintf("%.3g %s", $4, $5)
-        ratio[n] = ($4 > 0) ? sprintf("%.2f", $3 / $4) : "-"
-        tgt[n] = target(t[1], t[2], $5); ok[n] = met(t[1], t[2], $3 + 0, $4 + 0) ? "yes" : "NO"
-        runs[n] = $7
-        if (length(fig[n]) > w) w = length(fig[n])
+        cell[n, 1] = $2
+        cell[n, 2] = spread($3, $4, $5, $9)
+        cell[n, 3] = spread($6, $7, $8, $9)
+        cell[n, 4] = ($6 > 0) ? sprintf("%.2f", $3 / $6) : "-"
+        cell[n, 5] = target(t[1], t[2], $9)
+        cell[n, 6] = met(t[1], t[2], $3 + 0, $6 + 0) ? "yes" : "NO"
+        cell[n, 7] = $11
+        cell[n, 8] = $12
     }
     END {
-        fmt = "| %-" w "s | %14s | %14s | %5s | %-16s | %-3s | %4s |\n"
-        printf fmt, "Figure", "Quillorn", "Bare Qt", "Ratio", "Target", "Met", "N"
-        dash = sprintf("%" w "s", ""); gsub(/ /, "-", dash)
-        printf "|-%s-|-%s-|-%s-|-%s-|-%s-|-%s-|-%s-|\n", dash, "--------------", "--------------", "-----", "----------------", "---", "----"
-        for (i = 1; i <= n; i++)
-            printf fmt, fig[i], val[i], base[i], ratio[i], tgt[i], ok[i], runs[i]
+        split("Figure|Quillorn, median (IQR)|Baseline, median (IQR)|Ratio|Target|Met|N|Baseline", head, "|")
+        for (c = 1; c <= 8; c++) widen(c, head[c])
+        for (i = 1; i <= n; i++) for (c = 1; c <= 8; c++) widen(c, cell[i, c])
+        line = "|"; rule = "|"
+        for (c = 1; c <= 8; c++) {
+            line = line sprintf(" %-" w[c] "s |", head[c])
+            dash = sprintf("%" w[c] "s", ""); gsub(/ /, "-", dash)
+            rule = rule "-" dash "-|"
+        }
+        print line; print rule
+        for (i = 1; i <= n; i++) {
+            line = "|"
+            for (c = 1; c <= 8; c++)
+                line = line sprintf(c == 1 || c >= 5 ? " %-" w[c] "s |" : " %" w[c] "s |", cell[i, c])
+            print line
+        }
     }' "$ROWS"
 }
 

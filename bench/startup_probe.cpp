@@ -9,7 +9,8 @@
 //   - peak RSS (VmHWM) at the title window, and after a game over: the probe
 //     plays rounds by lighting the 128 bit and submitting until one is lost.
 // Results go to file descriptor 3 as one line of key=value pairs; then the
-// program ends at once.
+// program ends at once. With QUILLORN_PROBE_STOP=title it ends at the title
+// reading, so a profiler sees the start and nothing after it.
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -45,9 +47,12 @@ QAbstractButton* buttonIn(QWidget* window, const char* name)
     return window ? window->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
 }
 
+const auto kTitleShown = QEvent::Type(QEvent::User + 1);
+const auto kMainShown = QEvent::Type(QEvent::User + 2);
+
 class Probe final : public QObject {
 public:
-    explicit Probe(qint64 t0) : m_t0(t0) {}
+    Probe(qint64 t0, bool stopAtTitle) : m_t0(t0), m_stopAtTitle(stopAtTitle) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -55,18 +60,28 @@ protected:
         if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow()) return false;
-        // Queued, so the reading comes after the whole window has been painted
-        // and flushed, not at the start of its first paint event.
+        // Posted, so the reading comes after the whole window has been painted
+        // and flushed, not at the start of its first paint event; ahead of
+        // anything else posted meanwhile, which the player would not wait for.
         if (!m_title) {
             m_title = w;
-            QMetaObject::invokeMethod(
-                this, [this] { titleShown(); }, Qt::QueuedConnection);
+            QCoreApplication::postEvent(this, new QEvent(kTitleShown), Qt::HighEventPriority);
         } else if (w != m_title && !m_main && m_clicked) {
             m_main = w;
-            QMetaObject::invokeMethod(
-                this, [this] { mainShown(); }, Qt::QueuedConnection);
+            QCoreApplication::postEvent(this, new QEvent(kMainShown), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kTitleShown)
+            titleShown();
+        else if (event->type() == kMainShown)
+            mainShown();
+        else
+            return QObject::event(event);
+        return true;
     }
 
 private:
@@ -74,6 +89,7 @@ private:
     {
         m_titleNs = nowNs() - m_t0;
         m_rssTitle = peakRssKb();
+        if (m_stopAtTitle) return finish(nullptr);
         QTimer::singleShot(500, this, [this] { clickBegin(); });
     }
 
@@ -131,6 +147,7 @@ private:
     }
 
     qint64 m_t0;
+    bool m_stopAtTitle;
     QWidget* m_title = nullptr;
     QWidget* m_main = nullptr;
     qint64 m_clicked = 0;
@@ -143,7 +160,8 @@ void installProbe()
 {
     const char* t0 = std::getenv("QUILLORN_PROBE_T0");
     if (!t0) return;
-    auto* probe = new Probe(std::strtoll(t0, nullptr, 10));
+    const char* stop = std::getenv("QUILLORN_PROBE_STOP");
+    auto* probe = new Probe(std::strtoll(t0, nullptr, 10), stop && std::strcmp(stop, "title") == 0);
     probe->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
 }
