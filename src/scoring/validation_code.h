@@ -91,9 +91,11 @@ Verdict verdictOf(Refusal refusal);
 
 inline constexpr char kVersion[] = "3.04";
 inline constexpr int kMinScore = 90;
-// Every round ends before the computer's eighth tick; the bound on a game's time
-// allows ticks late by this share of their delay and each round this many seconds
-// more (clock readings in single precision, a busy event loop).
+// Every won round ends before the computer's eighth tick, so a game's time is
+// bounded by the delay schedule. The bound allows ticks late by 5 % of their delay
+// (a tick held up by a long repaint restarts the timer's rhythm later) and 50 ms
+// more per round: two single-precision clock readings late in the day are 7.8 ms
+// apart at best, and each of the eight ticks may wait a few ms for a busy handler.
 inline constexpr double kLateTicks = 0.05;
 inline constexpr double kLatePerRound = 0.05;
 
