@@ -9,6 +9,14 @@ if(CMAKE_CROSSCOMPILING AND QUILLORN_HOST_TOOLS)
     include(${QUILLORN_HOST_TOOLS})
 endif()
 
+# A native build runs programs it built (the renderers, the tests), and they
+# find Qt's libraries only on PATH. Commands take this in `cmake -E env`.
+set(QUILLORN_TOOL_ENV "")
+if(NOT CMAKE_CROSSCOMPILING)
+    string(REPLACE ";" "$<SEMICOLON>" path "$ENV{PATH}")
+    set(QUILLORN_TOOL_ENV "PATH=$<TARGET_FILE_DIR:Qt6::Core>$<SEMICOLON>${path}")
+endif()
+
 # CTest runs every program of a cross build through this wrapper, which sets up
 # a private Wine prefix's environment (tests/windows/wine_prefix.sh makes it).
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
@@ -89,7 +97,7 @@ function(quillorn_windows_resources target description)
         set(ico ${CMAKE_BINARY_DIR}/quillorn.ico)
         if(NOT TARGET quillorn_ico)
             add_custom_command(OUTPUT ${ico}
-                COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                COMMAND ${CMAKE_COMMAND} -E env ${QUILLORN_TOOL_ENV} QT_QPA_PLATFORM=offscreen
                         $<TARGET_FILE:${renderer}> ${CMAKE_SOURCE_DIR}/data/quillorn.svg
                         16,20,24,32,40,48,64,256 ${ico}
                 DEPENDS ${CMAKE_SOURCE_DIR}/data/quillorn.svg ${renderer}

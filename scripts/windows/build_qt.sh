@@ -18,7 +18,8 @@ mkdir -p "$work/apt/lists/partial" "$work/apt/sources"
 echo "windows: building Qt $version for Windows in $dest (once; about 10-40 minutes)"
 
 # The source comes through apt, but from a sources list of our own so the
-# machine's apt configuration and package lists stay untouched.
+# machine's apt configuration and package lists stay untouched. apt checks
+# every file against the archive's signed index (the keyring named below).
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 cat > "$work/apt/sources/qt-src.sources" <<SRC
 Types: deb-src
