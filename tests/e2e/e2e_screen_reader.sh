@@ -5,7 +5,8 @@
 # sums and the bits by name, and at the end of the game the validation code box.
 #   e2e_screen_reader.sh BUILD_DIR
 # Exits 0 when every check passes, 1 on the first failure, 77 when the X tools
-# are missing. Leaves BUILD_DIR/e2e-screen-reader.txt, the last tree read, and
+# are missing. Leaves BUILD_DIR/e2e-screen-reader.txt, the last tree read,
+# BUILD_DIR/e2e-screen-reader-events.txt, the checked-state changes heard, and
 # BUILD_DIR/e2e-screen-reader.log (the game's output).
 set -u
 
@@ -14,6 +15,7 @@ BUILD_DIR=$(cd "$1" 2>/dev/null && pwd) || { echo "FAIL: no build directory $1" 
 GAME=$BUILD_DIR/quillorn
 LOG=$BUILD_DIR/e2e-screen-reader.log
 TREE=$BUILD_DIR/e2e-screen-reader.txt
+EVENTS=$BUILD_DIR/e2e-screen-reader-events.txt
 HERE=$(cd "$(dirname "$0")" && pwd)
 # Debian's own interpreter, which the accessibility bindings are installed for.
 PYTHON=/usr/bin/python3
@@ -160,6 +162,12 @@ check_round()
     click_client "$WID" "$(blue_x "$k")" "$BLUE_Y"
     poll_until "$E2E_TIMEOUT" "«Your bit $BIT, 1» and your sum $BIT" e2e_bit_lit
     pass "a click lights «Your bit $BIT, 1», checked, and your sum reads $BIT"
+    poll_until "$E2E_TIMEOUT" "the reader to be told «Your bit $BIT, 1» is checked" \
+        grep -qxF "Your bit $BIT, 1"$'\t'1 "$EVENTS"
+    local told
+    told=$(grep -c "^Your bit " "$EVENTS")
+    ((told == 1)) || fail "the reader was told of $told changes of your bits, not one: $(grep "^Your bit " "$EVENTS" | tr '\t\n' '=|')"
+    pass "the reader is told once, as it happens, that «Your bit $BIT» is checked"
 }
 
 e2e_code_read()
@@ -191,6 +199,11 @@ main()
     local t0=$SECONDS
     start_x_session
     start_accessibility_bus
+    # Listening before the game starts, so the game knows from the first that a
+    # reader wants these events.
+    "$PYTHON" "$HERE/a11y_events.py" >"$EVENTS" 2>"$EVENTS.err" &
+    e2e_track $!
+    poll_until "$E2E_TIMEOUT" "the event listener to start" grep -qx ready "$EVENTS"
     start_game --accessible "$LOG" "$GAME"
     check_title
     check_round
