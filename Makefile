@@ -13,11 +13,11 @@ CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # and playing always, the test tools for the test goals, the packaging tools
 # for `make package`. One setup run before the first configure.
 SETUP_GROUPS := build \
-    $(if $(filter test test-sanitize sanitize bench,$(MAKECMDGOALS)),test) \
+    $(if $(filter test test-sanitize sanitize bench bench-board,$(MAKECMDGOALS)),test) \
     $(if $(filter package,$(MAKECMDGOALS)),package)
 
 .PHONY: all setup configure build run test test-sanitize sanitize storm fuzz package bench clean \
-        windows package-windows test-windows
+        windows package-windows test-windows board bench-board
 
 all: build
 
@@ -47,6 +47,20 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quillorn bench_programs
 	./bench/run_bench.sh $(BUILD)
+
+# The scoreboard on its default SQLite database, until Ctrl-C; with `make run`
+# in another terminal the game points at it. BOARD_ARGS adds options.
+BOARD_ARGS ?=
+board: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quillorn-board
+	./$(BUILD)/quillorn-board serve $(BOARD_ARGS)
+
+# The board's speed under wrk against nginx serving the same page, and its
+# submissions per second on SQLite and PostgreSQL (about a minute).
+bench-board: configure
+	@./scripts/setup.sh build wrk nginx-light postgresql libqt6sql6-psql
+	cmake --build $(BUILD) -j $(JOBS) --target quillorn-board board_codes
+	./bench/board/run_bench_board.sh $(BUILD)
 
 # The Debian packages of the game and the keeper, built with debhelper from a
 # copy of the tree, in $(BUILD)/deb/ (`dpkg-buildpackage -b -us -uc` in the

@@ -11,7 +11,8 @@ set -eu
 # Building and playing. The windows are laid out for Arial's metrics, which
 # Liberation Sans shares; fc-match finds it when the title picture is baked.
 BUILD_PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
-qt6-svg-dev fonts-liberation fontconfig qt6-wayland"
+qt6-svg-dev fonts-liberation fontconfig qt6-wayland \
+libcpp-httplib-dev libqt6sql6-sqlite"
 
 # Making the .deb (`make package`).
 # dpkg-buildpackage insists on build-essential besides the Build-Depends.
@@ -21,7 +22,8 @@ PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 # Add a test's servers, browsers, window managers and tools here.
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
 libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
-x11-xkb-utils xkb-data fonts-dejavu-core"
+x11-xkb-utils xkb-data fonts-dejavu-core \
+postgresql libqt6sql6-psql chromium chromium-driver python3-selenium"
 
 PACKAGES=$BUILD_PACKAGES
 EXTRA=""
@@ -39,14 +41,17 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
     cat >&2 <<EOT
 setup: not a Debian-like system, so nothing is installed here. Install yourself:
   to build:   CMake 3.21 or later, Ninja, a C++20 compiler (GCC, Clang or MSVC),
-              Qt 6.3 or later with Core, Gui, Widgets, Svg and Test, and the
+              Qt 6.3 or later with Core, Gui, Widgets, Network, Sql (SQLite
+              driver), Svg and Test, cpp-httplib 0.11 or later, and the
               Liberation Sans font (the title picture is drawn with it at build time)
   to play:    the Liberation fonts (the windows are laid out for Arial's metrics)
   to test:    on X11 systems, Xvfb, xauth, xdpyinfo, xprop, xwininfo, xdotool,
               openbox, ImageMagick and desktop-file-utils (the end-to-end tests
               skip without Xvfb; Windows and macOS run the others), and for the
               screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings;
-              the keyboard-layout test also needs setxkbmap and the XKB data
+              the keyboard-layout test also needs setxkbmap and the XKB data;
+              for the scoreboard's tests PostgreSQL with Qt's driver for it,
+              Chromium, its WebDriver and Python's Selenium
 EOT
     [ -z "$EXTRA" ] || echo "  and for this target:$EXTRA" >&2
     exit 0

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "board/entry.h"
+#include "board/submission.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The board's HTML, built from escaped text only: whatever a player typed is
+// shown as text, never as markup.
+namespace board::pages {
+
+QByteArray top(const QList<RankedEntry>& entries, int total);
+QByteArray submitForm();
+QByteArray accepted(int rank, const Entry& entry);
+// The form again, filled in as sent, with the reason above it.
+QByteArray refused(const Refusal& refusal, const QString& code, const QString& name);
+QByteArray notFound();
+QByteArray styleSheet();
+
+} // namespace board::pages

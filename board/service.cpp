@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+#include "board/service.h"
+
+#include "board/pages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace board {
+
+namespace {
+
+constexpr int kTopCount = 50;
+constexpr int kMaxPageLimit = 100;
+constexpr const char* kJson = "application/json";
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+Reply apiError(int status, const Refusal& refusal)
+{
+    return {status, kJson,
+            json({{QStringLiteral("error"), refusal.slug},
+                  {QStringLiteral("message"), refusal.message}})};
+}
+
+// Forms send blanks as "+", which QUrlQuery leaves alone.
+QString formValue(const QUrlQuery& query, const QString& key)
+{
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+QUrlQuery parseForm(QByteArray body)
+{
+    body.replace('+', "%20");
+    return QUrlQuery(QString::fromUtf8(body));
+}
+
+} // namespace
+
+Service::Service(Store& store, Options options, RateLimiter::Clock clock, Today today)
+    : m_store(store), m_options(options), m_limiter(options.maxPerMinute, std::move(clock)),
+      m_today(std::move(today))
+{
+}
+
+Reply Service::topPage()
+{
+    const std::uint64_t generation = m_store.generation();
+    std::lock_guard lock(m_cacheMutex);
+    // The page changes only with a write, so it is built once per write.
+    if (generation != m_cachedGeneration) {
+        m_cachedTop = pages::top(m_store.top(0, kTopCount), m_store.count());
+        m_cachedGeneration = generation;
+    }
+    return {200, "text/html; charset=utf-8", m_cachedTop};
+}
+
+Reply Service::styleSheet()
+{
+    static const QByteArray css = pages::styleSheet();
+    return {200, "text/css; charset=utf-8", css};
+}
+
+Reply Service::submitForm() { return {200, "text/html; charset=utf-8", pages::submitForm()}; }
+
+Service::Outcome Service::submit(const QString& code, const QString& name, const QString& client)
+{
+    Outcome o;
+    if (!m_limiter.allow(client)) {
+        o.status = 429;
+        o.refusal = {QStringLiteral("rate-limited"),
+                     QStringLiteral("Too many submissions from your address; try again in a minute.")};
+        return o;
+    }
+    const Judgement j = judge(code, name, m_today(), m_options.limits);
+    if (!j.accepted) {
+        o.refusal = j.refusal;
+        return o;
+    }
+    o.entry = j.entry;
+    o.added = m_store.add(j.entry);
+    switch (o.added.outcome) {
+    case Store::Outcome::Added:
+        o.status = 201;
+        break;
+    case Store::Outcome::Duplicate:
+        o.status = 409;
+        o.refusal = {QStringLiteral("duplicate"),
+                     QStringLiteral("This code is on the board already.")};
+        break;
+    case Store::Outcome::Failed:
+        o.status = 503;
+        o.refusal = {QStringLiteral("storage-failed"),
+                     QStringLiteral("The board could not store the score; please try again later.")};
+        break;
+    }
+    return o;
+}
+
+Reply Service::submitFromForm(const QByteArray& body, const QString& client)
+{
+    const QUrlQuery form = parseForm(body);
+    const QString code = formValue(form, QStringLiteral("code"));
+    const QString name = formValue(form, QStringLiteral("name"));
+    const Outcome o = submit(code, name, client);
+    if (o.status == 201)
+        return {200, "text/html; charset=utf-8", pages::accepted(o.added.rank, o.entry)};
+    return {o.status, "text/html; charset=utf-8", pages::refused(o.refusal, code, name)};
+}
+
+Reply Service::submitFromApi(const QByteArray& body, const QString& client)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    const QJsonObject object = doc.object();
+    if (error.error != QJsonParseError::NoError || !doc.isObject() ||
+        !object.value(QStringLiteral("name")).isString() ||
+        !object.value(QStringLiteral("code")).isString())
+        return apiError(400, {QStringLiteral("bad-request"),
+                              QStringLiteral("Send a JSON object with the strings \"name\" and "
+                                             "\"code\".")});
+    const Outcome o = submit(object.value(QStringLiteral("code")).toString(),
+                             object.value(QStringLiteral("name")).toString(), client);
+    if (o.status != 201)
+        return apiError(o.status, o.refusal);
+    return {201, kJson,
+            json({{QStringLiteral("rank"), o.added.rank},
+                  {QStringLiteral("id"), static_cast<qint64>(o.added.id)}})};
+}
+
+Reply Service::scores(const QString& offsetText, const QString& limitText)
+{
+    bool offsetOk = true;
+    bool limitOk = true;
+    const int offset = offsetText.isEmpty() ? 0 : offsetText.toInt(&offsetOk);
+    int limit = limitText.isEmpty() ? kTopCount : limitText.toInt(&limitOk);
+    if (!offsetOk || !limitOk || offset < 0 || limit < 0)
+        return apiError(400, {QStringLiteral("bad-request"),
+                              QStringLiteral("offset and limit are whole numbers from 0.")});
+    limit = std::min(limit, kMaxPageLimit);
+    QJsonArray entries;
+    for (const RankedEntry& r : m_store.top(offset, limit)) {
+        const Entry& e = r.entry;
+        entries.append(QJsonObject{
+            {QStringLiteral("rank"), r.rank},
+            {QStringLiteral("name"), e.name},
+            {QStringLiteral("score"), e.score},
+            {QStringLiteral("time"), static_cast<double>(e.timeMs) / 1000.0},
+            {QStringLiteral("played"), e.played.toString(Qt::ISODate)},
+            {QStringLiteral("received"), e.received.toString(Qt::ISODate)},
+            {QStringLiteral("keyboard"), e.keyboard},
+        });
+    }
+    return {200, kJson,
+            json({{QStringLiteral("total"), m_store.count()},
+                  {QStringLiteral("offset"), offset},
+                  {QStringLiteral("limit"), limit},
+                  {QStringLiteral("entries"), entries}})};
+}
+
+Reply Service::health() { return {200, "text/plain; charset=utf-8", "ok\n"}; }
+
+Reply Service::notFound() { return {404, "text/html; charset=utf-8", pages::notFound()}; }
+
+namespace {
+
+Reply plainError(int status, const Refusal& refusal, bool api)
+{
+    if (api)
+        return apiError(status, refusal);
+    return {status, "text/plain; charset=utf-8", refusal.message.toUtf8() + '\n'};
+}
+
+} // namespace
+
+Reply Service::tooLarge(bool api)
+{
+    return plainError(413, {QStringLiteral("too-large"), QStringLiteral("A submission is at most 8 KiB.")},
+                      api);
+}
+
+Reply Service::lengthRequired(bool api)
+{
+    return plainError(411,
+                      {QStringLiteral("length-required"),
+                       QStringLiteral("Send the submission with a Content-Length.")},
+                      api);
+}
+
+} // namespace board

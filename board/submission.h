@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "board/entry.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+namespace board {
+
+// What the board asks of a code beyond "the game could have written it".
+struct Limits {
+    // Faster than this on average is not a person playing.
+    double minSecondsPerRound = 0.25;
+    // A code from a time zone ahead of the board's is dated up to a day later.
+    int slackDays = 1;
+};
+
+// A refusal names its reason with a stable slug (for the API and the tests)
+// and a sentence for the player.
+struct Refusal {
+    QString slug;
+    QString message;
+};
+
+struct Judgement {
+    bool accepted = false;
+    Refusal refusal; // when not accepted
+    Entry entry;     // when accepted: everything but id and received
+};
+
+// The code as pasted from a mail: wrapped over lines, quoted with "> ", with
+// blanks anywhere. Only the characters of the code are left.
+QString cleanCode(QStringView pasted);
+
+// A display name: 1 to 24 characters after trimming, letters of any script,
+// nothing that moves the cursor or turns the text around. On success `name`
+// holds the name as stored (trimmed, NFC).
+bool checkName(QStringView raw, QString& name, Refusal& refusal);
+
+// The whole admission of one submission, short of the duplicate check, which
+// only the database can make without a race.
+Judgement judge(QStringView pastedCode, QStringView rawName, QDate today, const Limits& limits);
+
+} // namespace board

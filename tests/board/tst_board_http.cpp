@@ -1,0 +1,392 @@
+// SPDX-License-Identifier: MIT
+// The real server over HTTP, on a temporary database (SQLite, or PostgreSQL
+// when QUILLORN_BOARD_POSTGRES is set): codes made by the game's writer,
+// refusals, the page and the JSON, limits, hostile clients, many clients at
+// once and a kill in the middle of a burst.
+#include "code_maker.h"
+#include "running_board.h"
+#include "test_database.h"
+
+#include "board/store.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using board::testing::makeCode;
+using board::testing::Played;
+using board::testing::RunningBoard;
+
+namespace {
+
+Played today(int score = 95, const QString& time = QStringLiteral("300.5"))
+{
+    Played p;
+    p.score = score;
+    p.time = time;
+    p.date = QDate::currentDate();
+    return p;
+}
+
+std::string apiBody(const QString& name, const QString& code)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("code"), code}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
+
+QJsonObject jsonOf(const httplib::Result& r)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object();
+}
+
+QString textOf(const httplib::Result& r) { return QString::fromStdString(r->body); }
+
+// Every answer, whatever it is, carries the same protective headers.
+bool hardened(const httplib::Headers& headers)
+{
+    const auto value = [&](const char* key) {
+        const auto it = headers.find(key);
+        return it == headers.end() ? std::string() : it->second;
+    };
+    return value("Content-Security-Policy") == "default-src 'self'; frame-ancestors 'none'" &&
+           value("X-Content-Type-Options") == "nosniff";
+}
+
+bool hardened(const QByteArray& rawHead)
+{
+    return rawHead.contains("\r\nContent-Security-Policy: default-src 'self'; frame-ancestors 'none'\r\n") &&
+           rawHead.contains("\r\nX-Content-Type-Options: nosniff\r\n");
+}
+
+// The head and as much of the body as Content-Length announces.
+bool complete(const QByteArray& answer)
+{
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const qsizetype at = answer.left(end).indexOf("\r\nContent-Length: ");
+    const qsizetype length = at < 0 ? 0 : answer.mid(at + 18, 12).split('\r').front().toLongLong();
+    return answer.size() >= end + 4 + length;
+}
+
+// Sends raw bytes and reads one answer, or what came until the server closed
+// or `timeoutMs` passed.
+QByteArray exchange(int port, const QByteArray& request, int timeoutMs = 5000)
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!s.waitForConnected(timeoutMs))
+        return {};
+    s.write(request);
+    s.waitForBytesWritten(timeoutMs);
+    QByteArray answer;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs && s.state() == QAbstractSocket::ConnectedState) {
+        if (s.waitForReadyRead(int(std::max<qint64>(1, timeoutMs - t.elapsed()))))
+            answer += s.readAll();
+        if (complete(answer))
+            return answer;
+    }
+    return answer + s.readAll();
+}
+
+} // namespace
+
+class TstBoardHttp : public QObject {
+    Q_OBJECT
+    board::testing::TestDatabase m_databases;
+
+private Q_SLOTS:
+    void submitsAndReads()
+    {
+        RunningBoard board;
+        QVERIFY2(board.start(m_databases.fresh(), {QStringLiteral("--max-per-minute"), QStringLiteral("0")}),
+                 qPrintable(board.output()));
+        httplib::Client http("127.0.0.1", board.port());
+        const QString first = makeCode(today(120, QStringLiteral("400.25")), 1);
+        const QString second = makeCode(today(95), 2);
+
+        auto r = http.Post("/api/submit", apiBody(QStringLiteral("<script>alert(1)</script"), first),
+                           "application/json");
+        QVERIFY(r);
+        QCOMPARE(r->status, 201);
+        QVERIFY(hardened(r->headers));
+        QCOMPARE(jsonOf(r).value(QStringLiteral("rank")).toInt(), 1);
+        QVERIFY(jsonOf(r).value(QStringLiteral("id")).toInteger() > 0);
+
+        struct Refused {
+            const char* what;
+            std::string body;
+            int status;
+            const char* slug;
+        };
+        const Refused refusals[] = {
+            {"the same code again", apiBody(QStringLiteral("Ann"), first), 409, "duplicate"},
+            {"a tampered code", apiBody(QStringLiteral("Ann"), board::testing::tampered(second)),
+             400, "tampered-code"},
+            {"not a code", apiBody(QStringLiteral("Ann"), QStringLiteral("95x300x12")), 400,
+             "malformed-code"},
+            {"played next week",
+             apiBody(QStringLiteral("Ann"),
+                     makeCode({.date = QDate::currentDate().addDays(7)}, 3)),
+             400, "future-date"},
+            {"faster than a person", apiBody(QStringLiteral("Ann"), makeCode(today(100, QStringLiteral("10")), 4)),
+             400, "too-fast"},
+            {"a name too long", apiBody(QString(25, QLatin1Char('n')), second), 400, "name-too-long"},
+            {"not JSON", "name=Ann", 400, "bad-request"},
+            {"a number for a name", "{\"name\": 5, \"code\": \"x\"}", 400, "bad-request"},
+        };
+        for (const Refused& refused : refusals) {
+            r = http.Post("/api/submit", refused.body, "application/json");
+            QVERIFY2(r, refused.what);
+            QVERIFY2(r->status == refused.status, refused.what);
+            QVERIFY2(hardened(r->headers), refused.what);
+            QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(),
+                     QString::fromLatin1(refused.slug));
+            QVERIFY(!jsonOf(r).value(QStringLiteral("message")).toString().isEmpty());
+        }
+
+        // The form, as a browser sends it, with the code wrapped and quoted.
+        const QString evil = QStringLiteral("\"><img src=x onerror=x>");
+        const QString pasted = "> " + second.left(45) + "\r\n> " + second.mid(45);
+        httplib::Params form{{"code", pasted.toStdString()}, {"name", evil.toStdString()}};
+        r = http.Post("/submit", form);
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+        QVERIFY(textOf(r).contains(QStringLiteral("Rank 2")));
+        QVERIFY(textOf(r).contains(evil.toHtmlEscaped()));
+        QVERIFY(!textOf(r).contains(QStringLiteral("<img")));
+        r = http.Post("/submit", httplib::Params{{"code", board::testing::tampered(second).toStdString()},
+                                                 {"name", "Bo"}});
+        QVERIFY(r);
+        QCOMPARE(r->status, 400);
+        QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"tampered-code\"")));
+
+        r = http.Get("/");
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+        QVERIFY(hardened(r->headers));
+        const QString page = textOf(r);
+        QVERIFY(page.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script")));
+        QVERIFY(page.contains(evil.toHtmlEscaped()));
+        QVERIFY(!page.contains(QStringLiteral("<script")));
+        QVERIFY(!page.contains(QStringLiteral("<img")));
+        QVERIFY(page.indexOf(QStringLiteral("<td>120</td><td>400.25</td><td>3.335</td>")) <
+                page.indexOf(QStringLiteral("<td>95</td><td>300.5</td>")));
+
+        r = http.Get("/scores.json?offset=1&limit=1");
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+        const QJsonObject scores = jsonOf(r);
+        QCOMPARE(scores.value(QStringLiteral("total")).toInt(), 2);
+        const QJsonArray entries = scores.value(QStringLiteral("entries")).toArray();
+        QCOMPARE(entries.size(), 1);
+        const QJsonObject e = entries[0].toObject();
+        QCOMPARE(e.value(QStringLiteral("rank")).toInt(), 2);
+        QCOMPARE(e.value(QStringLiteral("name")).toString(), evil);
+        QCOMPARE(e.value(QStringLiteral("score")).toInt(), 95);
+        QCOMPARE(e.value(QStringLiteral("time")).toDouble(), 300.5);
+        QCOMPARE(e.value(QStringLiteral("keyboard")).toInt(), 75);
+        QCOMPARE(e.value(QStringLiteral("played")).toString(), QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(QDateTime::fromString(e.value(QStringLiteral("received")).toString(), Qt::ISODate).isValid());
+        r = http.Get("/scores.json?limit=5000");
+        QCOMPARE(jsonOf(r).value(QStringLiteral("limit")).toInt(), 100);
+        r = http.Get("/scores.json?offset=-1");
+        QCOMPARE(r->status, 400);
+
+        for (const char* path : {"/healthz", "/style.css", "/submit", "/no/such/page"}) {
+            r = http.Get(path);
+            QVERIFY2(r && hardened(r->headers), path);
+            QCOMPARE(r->status, QByteArrayView(path) == "/no/such/page" ? 404 : 200);
+        }
+        QCOMPARE(http.Get("/style.css")->get_header_value("Content-Type"), "text/css; charset=utf-8");
+    }
+
+    // The answer comes while the client is still holding back almost all of
+    // the body it announced.
+    void refusesLargeBodiesUnread_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::newRow("announced as 100 MB")
+            << QByteArray("POST /api/submit HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 100000000\r\n\r\n{\"name\": \"")
+            << 413;
+        QTest::newRow("one byte over 8 KiB, to the form")
+            << QByteArray("POST /submit HTTP/1.1\r\nHost: t\r\nContent-Length: 8193\r\n\r\ncode=")
+            << 413;
+        // Chunks hide the size until the end: refused before the first one.
+        QTest::newRow("chunked")
+            << QByteArray("POST /api/submit HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "2400\r\naaaa")
+            << 411;
+    }
+    void refusesLargeBodiesUnread()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        RunningBoard board;
+        QVERIFY(board.start(m_databases.fresh()));
+        const QByteArray answer = exchange(board.port(), request);
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '),
+                 answer.left(200).constData());
+        QVERIFY(hardened(answer));
+    }
+
+    void limitsSubmissionsFromOneAddress()
+    {
+        RunningBoard board;
+        QVERIFY(board.start(m_databases.fresh())); // the default: 20 a minute
+        httplib::Client http("127.0.0.1", board.port());
+        for (int i = 0; i < 20; ++i) {
+            const auto r = http.Post("/api/submit", apiBody(QStringLiteral("Ann"), QStringLiteral("no")),
+                                     "application/json");
+            QVERIFY(r);
+            QCOMPARE(r->status, 400);
+        }
+        auto r = http.Post("/api/submit", apiBody(QStringLiteral("Ann"), makeCode(today(), 9)),
+                           "application/json");
+        QCOMPARE(r->status, 429);
+        QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(), QStringLiteral("rate-limited"));
+        r = http.Post("/submit", httplib::Params{{"code", "x"}, {"name", "Ann"}});
+        QCOMPARE(r->status, 429);
+        QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"rate-limited\"")));
+        QCOMPARE(http.Get("/")->status, 200); // reading is never limited
+    }
+
+    void hostileClientsStallNoOne()
+    {
+        RunningBoard board;
+        QVERIFY(board.start(m_databases.fresh()));
+        // Clients that stop in the middle of their request line or headers.
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        for (int i = 0; i < 16; ++i) {
+            auto s = std::make_unique<QTcpSocket>();
+            s->connectToHost(QStringLiteral("127.0.0.1"), quint16(board.port()));
+            QVERIFY(s->waitForConnected(5000));
+            s->write(i % 2 ? "GET / HTTP/1.1\r\nHost: lo" : "POST /api/submit HTTP/1.1\r\nContent-Length: 40\r\n\r\n{");
+            QVERIFY(s->waitForBytesWritten(5000));
+            slow.push_back(std::move(s));
+        }
+        // Garbage gets an answer of its own, with the same headers.
+        for (const QByteArray& garbage :
+             {QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15),
+              QByteArray("GET\r\n\r\n"), QByteArray("GET / HTTP/1.1 and more\r\n\r\n")}) {
+            const QByteArray answer = exchange(board.port(), garbage);
+            QVERIFY2(answer.startsWith("HTTP/1.1 400 "), answer.left(100).toHex().constData());
+            QVERIFY(hardened(answer));
+        }
+        // Meanwhile an ordinary visitor is served at once; the slow ones are
+        // only dropped after five seconds, far beyond this client's patience.
+        httplib::Client http("127.0.0.1", board.port());
+        http.set_read_timeout(2, 0);
+        http.set_connection_timeout(2, 0);
+        const auto r = http.Get("/");
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+        QVERIFY(slow.front()->state() == QAbstractSocket::ConnectedState);
+    }
+
+    // 32 clients, 200 distinct codes each; every code is also sent by the
+    // next client at the same time, and only one of the two may count.
+    void manyClientsAtOnce()
+    {
+        RunningBoard board;
+        QVERIFY(board.start(m_databases.fresh(), {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        constexpr int kClients = 32;
+        constexpr int kCodes = 200;
+        std::vector<std::string> bodies;
+        for (int i = 0; i < kClients * kCodes; ++i)
+            bodies.push_back(apiBody(QStringLiteral("p%1").arg(i),
+                                     makeCode(today(90 + i % 150, QString::number(300 + i)), 1000 + i)));
+        std::atomic<int> created{0};
+        std::atomic<int> duplicates{0};
+        std::atomic<int> other{0};
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c)
+            clients.emplace_back([&, c] {
+                httplib::Client http("127.0.0.1", board.port());
+                http.set_keep_alive(true);
+                http.set_tcp_nodelay(true);
+                http.set_read_timeout(30, 0);
+                const int neighbour = (c + 1) % kClients;
+                for (int i = 0; i < kCodes; ++i)
+                    for (const int owner : {c, neighbour}) {
+                        const auto r = http.Post("/api/submit", bodies[std::size_t(owner * kCodes + i)],
+                                                 "application/json");
+                        (!r ? other : r->status == 201 ? created : r->status == 409 ? duplicates : other)++;
+                    }
+            });
+        for (std::thread& t : clients)
+            t.join();
+        QCOMPARE(other.load(), 0);
+        QCOMPARE(created.load(), kClients * kCodes);
+        QCOMPARE(duplicates.load(), kClients * kCodes);
+        httplib::Client http("127.0.0.1", board.port());
+        const auto r = http.Get("/scores.json?limit=1");
+        QCOMPARE(jsonOf(r).value(QStringLiteral("total")).toInt(), kClients * kCodes);
+    }
+
+    // Whatever was acknowledged before the kill is there afterwards, and the
+    // database opens as if nothing had happened.
+    void killedMidBurstKeepsWhatItAcknowledged()
+    {
+        const QString database = m_databases.fresh();
+        RunningBoard board;
+        QVERIFY(board.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        std::mutex mutex;
+        QStringList acknowledged;
+        std::atomic<bool> stop{false};
+        std::atomic<int> seed{0};
+        std::vector<std::thread> clients;
+        for (int c = 0; c < 8; ++c)
+            clients.emplace_back([&] {
+                httplib::Client http("127.0.0.1", board.port());
+                http.set_keep_alive(true);
+                http.set_tcp_nodelay(true);
+                while (!stop) {
+                    const QString code = makeCode(today(), 50'000 + seed++);
+                    const auto r = http.Post("/api/submit", apiBody(QStringLiteral("k"), code), "application/json");
+                    if (!r)
+                        break;
+                    if (r->status == 201) {
+                        std::lock_guard lock(mutex);
+                        acknowledged << code;
+                    }
+                }
+            });
+        QTRY_VERIFY_WITH_TIMEOUT((std::lock_guard(mutex), acknowledged.size() >= 300), 30'000);
+        board.kill();
+        stop = true;
+        for (std::thread& t : clients)
+            t.join();
+
+        if (!m_databases.postgres())
+            QCOMPARE(board::testing::TestDatabase::scalar(database, QStringLiteral("PRAGMA integrity_check")),
+                     QStringLiteral("ok"));
+        board::Store store;
+        QString error;
+        QVERIFY2(store.open(database, error), qPrintable(error));
+        QSet<QString> stored;
+        for (const board::RankedEntry& r : store.top(0, 1'000'000))
+            stored.insert(r.entry.code);
+        for (const QString& code : acknowledged)
+            QVERIFY2(stored.contains(code), qPrintable(code));
+        QVERIFY(stored.size() >= acknowledged.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBoardHttp)
+#include "tst_board_http.moc"

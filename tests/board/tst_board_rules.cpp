@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// The board's admission rules, its rate limit, the codes it finds in mails and
+// the escaping of its pages.
+#include "board/mail_import.h"
+#include "board/pages.h"
+#include "board/rate_limiter.h"
+#include "board/submission.h"
+#include "code_maker.h"
+
+#include <QTest>
+
+using board::testing::makeCode;
+using board::testing::Played;
+
+namespace {
+
+const QDate kToday(2026, 12, 22);
+
+Played played(int score, const QString& time, QDate date = kToday)
+{
+    Played p;
+    p.score = score;
+    p.time = time;
+    p.date = date;
+    return p;
+}
+
+} // namespace
+
+class TstBoardRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void judgesEachReason_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<QString>("slug"); // empty: accepted
+
+        const QString good = makeCode(played(95, QStringLiteral("300.5")));
+        QTest::newRow("a good code") << good << "Ann" << 0.25 << "";
+        QTest::newRow("wrapped and quoted in a reply")
+            << "> " + good.left(30) + "\r\n> " + good.mid(30, 30) + "\n>> " + good.mid(60) << "Ann"
+            << 0.25 << "";
+        QTest::newRow("not a code") << "hello" << "Ann" << 0.25 << "malformed-code";
+        QTest::newRow("nothing pasted") << "" << "Ann" << 0.25 << "malformed-code";
+        QTest::newRow("cut short") << good.left(good.size() - 1) << "Ann" << 0.25
+                                   << "malformed-code";
+        QTest::newRow("clear score raised") << "99" + good.mid(2) << "Ann" << 0.25
+                                            << "tampered-code";
+        QTest::newRow("record changed") << board::testing::tampered(good) << "Ann" << 0.25
+                                        << "tampered-code";
+
+        // One day of slack for a player whose day has begun before the board's.
+        QTest::newRow("played today")
+            << makeCode(played(95, QStringLiteral("300.5"), kToday)) << "Ann" << 0.25 << "";
+        QTest::newRow("played tomorrow")
+            << makeCode(played(95, QStringLiteral("300.5"), kToday.addDays(1))) << "Ann" << 0.25
+            << "";
+        QTest::newRow("played the day after tomorrow")
+            << makeCode(played(95, QStringLiteral("300.5"), kToday.addDays(2))) << "Ann" << 0.25
+            << "future-date";
+
+        // 100 rounds at the floor of 0.25 s take 25 s.
+        QTest::newRow("exactly at the floor")
+            << makeCode(played(100, QStringLiteral("25"))) << "Ann" << 0.25 << "";
+        QTest::newRow("a thousandth below the floor")
+            << makeCode(played(100, QStringLiteral("24.999"))) << "Ann" << 0.25 << "too-fast";
+        QTest::newRow("a floor set higher")
+            << makeCode(played(100, QStringLiteral("40"))) << "Ann" << 0.5 << "too-fast";
+        QTest::newRow("no floor") << makeCode(played(100, QStringLiteral("0.001"))) << "Ann" << 0.0
+                                  << "";
+
+        QTest::newRow("no name") << good << "" << 0.25 << "name-missing";
+        QTest::newRow("blanks for a name") << good << " \t " << 0.25 << "name-missing";
+        QTest::newRow("24 characters") << good << QString(24, QLatin1Char('a')) << 0.25 << "";
+        QTest::newRow("25 characters") << good << QString(25, QLatin1Char('a')) << 0.25
+                                       << "name-too-long";
+        QTest::newRow("24 characters of another script")
+            << good << QString(24, QChar(0x6F22)) << 0.25 << "";
+        QTest::newRow("24 characters beyond the BMP")
+            << good << QString::fromUcs4(std::u32string(24, U'\U0001D400').c_str()) << 0.25 << "";
+        QTest::newRow("trimmed to 24") << good << "  " + QString(24, QLatin1Char('b')) + "  "
+                                       << 0.25 << "";
+        QTest::newRow("a bell") << good << QStringLiteral("a\ab") << 0.25 << "name-control";
+        QTest::newRow("a line break") << good << QStringLiteral("a\nb") << 0.25 << "name-control";
+        QTest::newRow("a right-to-left override")
+            << good << QStringLiteral("\u202Eevil") << 0.25 << "name-control";
+        QTest::newRow("markup is a name like another") << good << "<script>" << 0.25 << "";
+        QTest::newRow("so is SQL") << good << "'; DROP TABLE scores;--" << 0.25 << "";
+        QTest::newRow("a code is refused before its name is looked at")
+            << "hello" << "" << 0.25 << "malformed-code";
+    }
+    void judgesEachReason()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(double, floor);
+        QFETCH(QString, slug);
+        const board::Judgement j = board::judge(code, name, kToday, {.minSecondsPerRound = floor});
+        QCOMPARE(j.refusal.slug, slug);
+        QCOMPARE(j.accepted, slug.isEmpty());
+        QCOMPARE(j.refusal.message.isEmpty(), slug.isEmpty());
+    }
+
+    void acceptedEntryHoldsTheRecord()
+    {
+        Played p = played(123, QStringLiteral("456.78"), QDate(2026, 3, 4));
+        p.keyboard = 100;
+        const QString code = makeCode(p);
+        const board::Judgement j =
+            board::judge("  " + code.left(50) + "\n" + code.mid(50), QStringLiteral("  Zoe\u0308 "),
+                         kToday, {});
+        QVERIFY(j.accepted);
+        QCOMPARE(j.entry.code, code);
+        QCOMPARE(j.entry.name, QStringLiteral("Zo\u00EB")); // trimmed and composed
+        QCOMPARE(j.entry.score, 123);
+        QCOMPARE(j.entry.timeMs, 456780);
+        QCOMPARE(j.entry.timeText, QStringLiteral("456.78"));
+        QCOMPARE(j.entry.played, QDate(2026, 3, 4));
+        QCOMPARE(j.entry.keyboard, 100);
+        QCOMPARE(j.entry.version, QStringLiteral("3.04"));
+    }
+
+    void limitsSubmissionsPerMinute_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<int>>("seconds"); // when each submission comes, from one address
+        QTest::addColumn<QList<bool>>("allowed");
+        QTest::newRow("three within the limit") << 3 << QList<int>{0, 1, 2}
+                                                << QList<bool>{true, true, true};
+        QTest::newRow("the fourth in the same minute")
+            << 3 << QList<int>{0, 1, 2, 59} << QList<bool>{true, true, true, false};
+        QTest::newRow("a minute after the first") << 3 << QList<int>{0, 1, 2, 60}
+                                                  << QList<bool>{true, true, true, true};
+        QTest::newRow("refusals do not extend the wait")
+            << 2 << QList<int>{0, 10, 20, 30, 61} << QList<bool>{true, true, false, false, true};
+        QTest::newRow("no limit") << 0 << QList<int>{0, 0, 0, 0} << QList<bool>{true, true, true, true};
+    }
+    void limitsSubmissionsPerMinute()
+    {
+        QFETCH(int, limit);
+        QFETCH(QList<int>, seconds);
+        QFETCH(QList<bool>, allowed);
+        std::int64_t now = 0;
+        board::RateLimiter limiter(limit, [&now] { return now; });
+        for (qsizetype i = 0; i < seconds.size(); ++i) {
+            now = seconds[i] * 1000LL;
+            QCOMPARE(limiter.allow(QStringLiteral("192.0.2.1")), allowed[i]);
+        }
+    }
+
+    void limitsEachAddressOnItsOwn()
+    {
+        std::int64_t now = 0;
+        board::RateLimiter limiter(1, [&now] { return now; });
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.1")));
+        QVERIFY(!limiter.allow(QStringLiteral("192.0.2.1")));
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.2")));
+        now = 120'000; // the sweep forgets both, and both may come again
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.2")));
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.1")));
+    }
+
+    void findsCodesInMails()
+    {
+        const QString a = makeCode(played(95, QStringLiteral("300.5")), 1);
+        const QString b = makeCode(played(101, QStringLiteral("280")), 2);
+        const QString c = makeCode(played(120, QStringLiteral("333.333")), 3);
+        const QString d = makeCode(played(90, QStringLiteral("299")), 4);
+        const QString mails =
+            "From: \"Ann Example\" <ann@example.net>\nSubject: my score\n\nHello,\n"
+            "here is my code:\n" + a.left(40) + "\n" + a.mid(40) + "\n\nthanks\n\n"
+            "From: bo@example.net\nSubject: Re: scores\n\n> Bo Lee\n> " + b + "\n\n"
+            "Cy: " + c + "\n"
+            "From: Di <di@example.net>\n\n" + d + "\n";
+        const QList<board::MailedCode> found = board::findMailedCodes(mails);
+        QCOMPARE(found.size(), 4);
+        QCOMPARE(found[0].name, QStringLiteral("Ann Example"));
+        QCOMPARE(found[0].code, a);
+        QCOMPARE(found[0].line, 6);
+        QCOMPARE(found[1].name, QStringLiteral("Bo Lee"));
+        QCOMPARE(found[1].code, b);
+        QCOMPARE(found[2].name, QStringLiteral("Cy"));
+        QCOMPARE(found[2].code, c);
+        QCOMPARE(found[3].name, QStringLiteral("Di"));
+        QCOMPARE(found[3].code, d);
+    }
+
+    void pagesShowWhatWasTypedAsText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a script tag") << "<script>alert(1)</script>";
+        QTest::newRow("out of an attribute") << "\"><img src=x onerror=alert(1)>";
+        QTest::newRow("an entity") << "&lt;b&gt;";
+        QTest::newRow("a placeholder of the template") << "%1%2%3";
+    }
+    void pagesShowWhatWasTypedAsText()
+    {
+        QFETCH(QString, name);
+        const QString escaped = name.toHtmlEscaped();
+        board::Entry e;
+        e.name = name;
+        e.score = 95;
+        e.timeText = QStringLiteral("300.5");
+        e.timeMs = 300500;
+        const QString top = QString::fromUtf8(board::pages::top({{1, e}}, 1));
+        const QString accepted = QString::fromUtf8(board::pages::accepted(1, e));
+        const QString refused = QString::fromUtf8(
+            board::pages::refused({QStringLiteral("tampered-code"), QStringLiteral("changed")},
+                                  name, name));
+        for (const QString& page : {top, accepted, refused}) {
+            QVERIFY2(page.contains(escaped), qPrintable(page));
+            QVERIFY(!page.contains(name) || name == escaped);
+            QVERIFY(!page.contains(QStringLiteral("<img")));
+            QVERIFY(!page.contains(QStringLiteral("<script")));
+        }
+        QVERIFY(top.contains(QStringLiteral("<td>95</td><td>300.5</td>")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBoardRules)
+#include "tst_board_rules.moc"

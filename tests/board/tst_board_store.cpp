@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+// The board's database, on SQLite or on PostgreSQL (QUILLORN_BOARD_POSTGRES):
+// ranking, the unique code, names stored as given, and the keeper's commands.
+#include "board/keeper.h"
+#include "board/store.h"
+#include "board/submission.h"
+#include "code_maker.h"
+#include "test_database.h"
+
+#include <QTest>
+
+#include <thread>
+
+using board::Store;
+using board::testing::makeCode;
+using board::testing::Played;
+
+namespace {
+
+const QDate kToday(2026, 12, 22);
+
+board::Entry entry(int score, std::int64_t timeMs, const QString& code)
+{
+    board::Entry e;
+    e.name = QStringLiteral("n") + code;
+    e.code = code;
+    e.score = score;
+    e.timeMs = timeMs;
+    e.timeText = QString::number(timeMs / 1000.0);
+    e.version = QStringLiteral("3.04");
+    e.played = kToday;
+    e.keyboard = 50;
+    return e;
+}
+
+struct Ranked {
+    int score;
+    int timeMs;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Ranked>)
+
+class TstBoardStore : public QObject {
+    Q_OBJECT
+    board::testing::TestDatabase m_databases;
+    std::unique_ptr<Store> m_store;
+    QString m_location;
+
+    void openFresh()
+    {
+        m_store = std::make_unique<Store>();
+        m_location = m_databases.fresh();
+        QString error;
+        QVERIFY2(m_store->open(m_location, error), qPrintable(error));
+    }
+
+private Q_SLOTS:
+    void init() { openFresh(); }
+    void cleanup() { m_store.reset(); }
+
+    void ranksByScoreThenTimeThenArrival_data()
+    {
+        QTest::addColumn<QList<Ranked>>("arrivals");
+        QTest::addColumn<QList<int>>("rankOnArrival");
+        QTest::addColumn<QList<int>>("finalOrder"); // arrival indices, best first
+        QTest::newRow("higher score first")
+            << QList<Ranked>{{95, 300000}, {120, 400000}, {90, 100000}} << QList<int>{1, 1, 3}
+            << QList<int>{1, 0, 2};
+        QTest::newRow("equal score: less time first")
+            << QList<Ranked>{{100, 300000}, {100, 299999}, {100, 300001}} << QList<int>{1, 1, 3}
+            << QList<int>{1, 0, 2};
+        QTest::newRow("equal score and time: the earlier first")
+            << QList<Ranked>{{100, 300000}, {100, 300000}, {101, 900000}, {100, 300000}}
+            << QList<int>{1, 2, 1, 4} << QList<int>{2, 0, 1, 3};
+    }
+    void ranksByScoreThenTimeThenArrival()
+    {
+        QFETCH(QList<Ranked>, arrivals);
+        QFETCH(QList<int>, rankOnArrival);
+        QFETCH(QList<int>, finalOrder);
+        QList<std::int64_t> ids;
+        for (qsizetype i = 0; i < arrivals.size(); ++i) {
+            const Store::AddResult r =
+                m_store->add(entry(arrivals[i].score, arrivals[i].timeMs, QString::number(i)));
+            QCOMPARE(r.outcome, Store::Outcome::Added);
+            QCOMPARE(r.rank, rankOnArrival[i]);
+            ids << r.id;
+        }
+        const QList<board::RankedEntry> top = m_store->top(0, 50);
+        QCOMPARE(top.size(), finalOrder.size());
+        for (qsizetype i = 0; i < top.size(); ++i) {
+            QCOMPARE(top[i].rank, i + 1);
+            QCOMPARE(top[i].entry.id, ids[finalOrder[i]]);
+        }
+    }
+
+    void pagesThroughTheRanking()
+    {
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(m_store->add(entry(90 + i, 300000, QString::number(i))).outcome,
+                     Store::Outcome::Added);
+        const QList<board::RankedEntry> page = m_store->top(2, 3);
+        QCOMPARE(page.size(), 3);
+        QCOMPARE(page[0].rank, 3);
+        QCOMPARE(page[0].entry.score, 94);
+        QCOMPARE(page[2].entry.score, 92);
+        QVERIFY(m_store->top(7, 3).isEmpty());
+        QCOMPARE(m_store->count(), 7);
+    }
+
+    void keepsEveryField()
+    {
+        board::Entry e = entry(101, 280123, QStringLiteral("code-1"));
+        e.received = QDateTime(QDate(2026, 12, 21), QTime(23, 59, 58, 7), Qt::UTC);
+        QCOMPARE(m_store->add(e).outcome, Store::Outcome::Added);
+        const board::Entry back = m_store->top(0, 1).value(0).entry;
+        QCOMPARE(back.name, e.name);
+        QCOMPARE(back.code, e.code);
+        QCOMPARE(back.score, 101);
+        QCOMPARE(back.timeMs, 280123);
+        QCOMPARE(back.timeText, e.timeText);
+        QCOMPARE(back.version, e.version);
+        QCOMPARE(back.played, kToday);
+        QCOMPARE(back.keyboard, 50);
+        QCOMPARE(back.received, e.received);
+    }
+
+    // Many clients sending the same code at once: the unique key lets one in.
+    void sameCodeTwiceIsADuplicate()
+    {
+        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("same"))).outcome,
+                 Store::Outcome::Added);
+        QCOMPARE(m_store->add(entry(99, 100000, QStringLiteral("same"))).outcome,
+                 Store::Outcome::Duplicate);
+        std::atomic<int> added{0};
+        std::atomic<int> duplicates{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&] {
+                const Store::Outcome o = m_store->add(entry(97, 1000, QStringLiteral("race"))).outcome;
+                (o == Store::Outcome::Added ? added : duplicates)++;
+            });
+        for (std::thread& t : threads)
+            t.join();
+        QCOMPARE(added.load(), 1);
+        QCOMPARE(duplicates.load(), 7);
+        QCOMPARE(m_store->count(), 2);
+    }
+
+    void storesNamesAsGiven_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SQL") << "'; DROP TABLE scores;--";
+        QTest::newRow("quotes and a backslash") << "O'Brien \"the\" \\";
+        QTest::newRow("other scripts") << "Ζωή 李小龍 Ærøskøbing";
+        QTest::newRow("beyond the BMP") << QString::fromUcs4(U"\U0001F600 smile");
+        QTest::newRow("markup") << "<script>alert(1)</script>";
+    }
+    void storesNamesAsGiven()
+    {
+        QFETCH(QString, name);
+        board::Entry e = entry(95, 300000, QStringLiteral("c"));
+        e.name = name;
+        QCOMPARE(m_store->add(e).outcome, Store::Outcome::Added);
+        QCOMPARE(m_store->top(0, 1).value(0).entry.name, name);
+        QCOMPARE(m_store->add(entry(96, 1, QStringLiteral("d"))).outcome, Store::Outcome::Added);
+        QCOMPARE(m_store->count(), 2);
+    }
+
+    void removeTakesAnEntryOff()
+    {
+        const auto a = m_store->add(entry(120, 1000, QStringLiteral("a")));
+        const auto b = m_store->add(entry(110, 1000, QStringLiteral("b")));
+        QVERIFY(m_store->remove(a.id));
+        QVERIFY(!m_store->remove(a.id));
+        QVERIFY(!m_store->remove(99999));
+        const QList<board::RankedEntry> top = m_store->top(0, 50);
+        QCOMPARE(top.size(), 1);
+        QCOMPARE(top[0].entry.id, b.id);
+        QCOMPARE(top[0].rank, 1);
+    }
+
+    void reopenedDatabaseKeepsItsEntries()
+    {
+        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("kept"))).outcome,
+                 Store::Outcome::Added);
+        m_store = std::make_unique<Store>();
+        QString error;
+        QVERIFY2(m_store->open(m_location, error), qPrintable(error));
+        QCOMPARE(m_store->count(), 1);
+        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("kept"))).outcome,
+                 Store::Outcome::Duplicate);
+    }
+
+    void refusesADatabaseOfANewerBoard()
+    {
+        m_store.reset();
+        QVERIFY(board::testing::TestDatabase::exec(
+            m_location, QStringLiteral("UPDATE schema_version SET version = 99")));
+        Store store;
+        QString error;
+        QVERIFY(!store.open(m_location, error));
+        QVERIFY2(error.contains(QStringLiteral("version 99")), qPrintable(error));
+    }
+
+    void refusesAnUnreachableDatabase()
+    {
+        Store store;
+        QString error;
+        const QString location =
+            m_databases.postgres()
+                ? QStringLiteral("postgresql://nobody@/none?host=/nonexistent&connect_timeout=2")
+                : QStringLiteral("/proc/no/such/folder/board.sqlite");
+        QVERIFY(!store.open(location, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(!Store::displayName(QStringLiteral("postgresql://k:secret@db.example/b"))
+                      .contains(QStringLiteral("secret")),
+                 "a password is never printed");
+    }
+
+    void keeperImportsListsAndExports()
+    {
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        board::keeper::Context c{*m_store, {}, kToday, o, e};
+        Played p;
+        p.date = kToday;
+        const QString good = makeCode(p, 7);
+        p.score = 130;
+        const QString better = makeCode(p, 8);
+        const QString mails = "From: =Evil <e@example.net>\n\n" + good + "\n\nBo: " +
+                              board::testing::tampered(better) + "\nCy: " + better + "\nDi: " +
+                              good + "\n";
+        QCOMPARE(board::keeper::import(c, mails), 1);
+        const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("line 3, =Evil: added #")), qPrintable(out));
+        QVERIFY(lines[1].contains(QStringLiteral("Bo: refused: tampered-code")));
+        QVERIFY(lines[2].contains(QStringLiteral("Cy: added")));
+        QVERIFY(lines[2].contains(QStringLiteral("at rank 1")));
+        QVERIFY(lines[3].contains(QStringLiteral("Di: refused: duplicate")));
+        QCOMPARE(lines[4], QStringLiteral("2 added, 2 refused"));
+
+        out.clear();
+        QCOMPARE(board::keeper::list(c), 0);
+        QCOMPARE(out.count(QLatin1Char('\n')), 3);
+        QVERIFY(out.section(QLatin1Char('\n'), 1, 1).endsWith(QStringLiteral("  Cy")));
+
+        out.clear();
+        QCOMPARE(board::keeper::exportCsv(c), 0);
+        const QStringList rows = out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows[0].startsWith(QStringLiteral("rank,id,name,score,time")));
+        QVERIFY(rows[1].startsWith(QStringLiteral("1,")));
+        // A spreadsheet would run a cell that begins with "=".
+        QVERIFY2(rows[2].contains(QStringLiteral(",\"'=Evil\",")), qPrintable(rows[2]));
+        QVERIFY(rows[2].endsWith(QLatin1Char(',') + good));
+
+        out.clear();
+        const qint64 id = m_store->top(0, 1).value(0).entry.id;
+        QCOMPARE(board::keeper::remove(c, id), 0);
+        QCOMPARE(board::keeper::remove(c, id), 1);
+        QCOMPARE(m_store->count(), 1);
+    }
+
+    void defaultLocationFollowsXdg()
+    {
+        const QByteArray saved = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", "/srv/state");
+        QCOMPARE(Store::defaultLocation(), QStringLiteral("/srv/state/quillorn/board.sqlite"));
+        qputenv("XDG_STATE_HOME", "relative/is/ignored");
+        QCOMPARE(Store::defaultLocation(),
+                 QDir::homePath() + QStringLiteral("/.local/state/quillorn/board.sqlite"));
+        qputenv("XDG_STATE_HOME", saved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBoardStore)
+#include "tst_board_store.moc"
