@@ -4,7 +4,6 @@
 #include "scoring/validation_code.h"
 
 #include <QList>
-#include <QStringList>
 
 #include <cmath>
 
@@ -24,66 +23,33 @@ struct CodeFacts {
     int keyboard = 0;
 };
 
-// "###0.###" in whole milliseconds; false for anything else or beyond reason.
-bool parseTime(const QString& text, std::int64_t& ms)
+// "###0.###" in whole milliseconds, exact where the double is not.
+std::int64_t milliseconds(const QString& timeText)
 {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() > 2 || parts[0].isEmpty() || parts[0].size() > 12)
-        return false;
-    bool ok = false;
-    const qint64 whole = parts[0].toLongLong(&ok);
-    if (!ok)
-        return false;
-    QString fraction = parts.size() == 2 ? parts[1] : QString();
-    if (fraction.size() > 3)
-        return false;
-    fraction = fraction.leftJustified(3, QLatin1Char('0'));
-    const int thousandths = fraction.toInt(&ok);
-    if (!ok)
-        return false;
-    ms = whole * 1000 + thousandths;
-    return true;
+    const qsizetype point = timeText.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? timeText : timeText.left(point);
+    const QString fraction = point < 0 ? QString() : timeText.mid(point + 1);
+    return whole.toLongLong() * 1000 + fraction.leftJustified(3, QLatin1Char('0')).left(3).toInt();
 }
 
-QDate parseDate(const QString& text)
-{
-    static const char* const formats[] = {"M/d/yyyy", "yyyy-MM-dd", "d.M.yyyy", "M/d/yy"};
-    for (const char* format : formats) {
-        QDate date = QDate::fromString(text, QString::fromLatin1(format));
-        if (date.isValid()) {
-            if (date.year() < 100)
-                date = date.addYears(2000 - 1900);
-            return date;
-        }
-    }
-    return {};
-}
-
+// The shared reading of a code: consistent means this game could have written it.
 bool readCode(const QString& code, CodeFacts& facts, Refusal& refusal)
 {
     const scoring::Decoded d = scoring::decode(QStringView(code));
-    if (d.verdict == scoring::Verdict::Malformed) {
-        refusal = {QStringLiteral("malformed-code"),
-                   QStringLiteral("This is not a validation code: %1.").arg(d.reason)};
-        return false;
-    }
     if (!d.ok()) {
-        refusal = {QStringLiteral("tampered-code"),
-                   QStringLiteral("This code has been changed: %1.").arg(d.reason)};
+        const QString why = d.verdict == scoring::Verdict::Malformed
+                                ? QStringLiteral("This is not a validation code: %1.")
+                                : QStringLiteral("No game of Quillorn wrote this code: %1.");
+        refusal = {QString(scoring::slug(d.refusal)), why.arg(d.reason)};
         return false;
     }
-    const auto& f = d.reading.fields;
-    bool scoreOk = false;
-    facts.score = f.score.toInt(&scoreOk);
-    facts.played = parseDate(f.date);
-    facts.timeText = f.time;
-    facts.version = f.version;
-    facts.keyboard = f.share.chopped(1).toInt();
-    if (!scoreOk || !parseTime(f.time, facts.timeMs) || !facts.played.isValid()) {
-        refusal = {QStringLiteral("malformed-code"),
-                   QStringLiteral("This code holds a score, time or date the game cannot write.")};
-        return false;
-    }
+    const scoring::Record& r = d.record;
+    facts.score = r.score;
+    facts.timeText = r.timeText;
+    facts.timeMs = milliseconds(r.timeText);
+    facts.version = r.version;
+    facts.played = r.played;
+    facts.keyboard = r.keyboardShare;
     return true;
 }
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         board::testing::Played q = p;
         if (count > 1) {
             q.score = p.score + n % 97;
-            q.time = QString::number(p.time.toDouble() + n % 1013, 'f', 1);
+            q.time = QString::number(p.time.toDouble() + n % 1013 / 10.0, 'f', 1);
         }
         QString code = board::testing::makeCode(q, seed + std::uint32_t(n));
         if (tamper)

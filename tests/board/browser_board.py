@@ -106,7 +106,7 @@ def main():
         driver.find_element(By.ID, "name").send_keys("Mallory")
         driver.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
         reason = wait.until(ec.presence_of_element_located((By.ID, "reason")))
-        assert reason.get_attribute("data-reason") == "tampered-code", reason.get_attribute("data-reason")
+        assert reason.get_attribute("data-reason") == "score-mismatch", reason.get_attribute("data-reason")
         assert driver.find_element(By.ID, "name").get_attribute("value") == "Mallory"
         driver.save_screenshot(os.path.join(BUILD, "board-refusal.png"))
         print("browser: rank, escaped name and refusal as expected; screenshots in", BUILD)

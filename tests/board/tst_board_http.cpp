@@ -135,9 +135,9 @@ private Q_SLOTS:
         const Refused refusals[] = {
             {"the same code again", apiBody(QStringLiteral("Ann"), first), 409, "duplicate"},
             {"a tampered code", apiBody(QStringLiteral("Ann"), board::testing::tampered(second)),
-             400, "tampered-code"},
+             400, "score-mismatch"},
             {"not a code", apiBody(QStringLiteral("Ann"), QStringLiteral("95x300x12")), 400,
-             "malformed-code"},
+             "bad-length"},
             {"played next week",
              apiBody(QStringLiteral("Ann"),
                      makeCode({.date = QDate::currentDate().addDays(7)}, 3)),
@@ -172,7 +172,7 @@ private Q_SLOTS:
                                                  {"name", "Bo"}});
         QVERIFY(r);
         QCOMPARE(r->status, 400);
-        QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"tampered-code\"")));
+        QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"score-mismatch\"")));
 
         r = http.Get("/");
         QVERIFY(r);
@@ -310,10 +310,12 @@ private Q_SLOTS:
         std::vector<std::string> bodies;
         for (int i = 0; i < kClients * kCodes; ++i)
             bodies.push_back(apiBody(QStringLiteral("p%1").arg(i),
-                                     makeCode(today(90 + i % 150, QString::number(300 + i)), 1000 + i)));
+                                     makeCode(today(90 + i % 150, QString::number(300 + i % 1000 / 1000.0)), 1000 + i)));
         std::atomic<int> created{0};
         std::atomic<int> duplicates{0};
         std::atomic<int> other{0};
+        std::mutex failuresMutex;
+        QStringList failures;
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c)
             clients.emplace_back([&, c] {
@@ -326,12 +328,17 @@ private Q_SLOTS:
                     for (const int owner : {c, neighbour}) {
                         const auto r = http.Post("/api/submit", bodies[std::size_t(owner * kCodes + i)],
                                                  "application/json");
+                        if (!r || (r->status != 201 && r->status != 409)) {
+                            std::lock_guard lock(failuresMutex);
+                            failures << (r ? QString::number(r->status) : QString::fromStdString(httplib::to_string(r.error())));
+                        }
                         (!r ? other : r->status == 201 ? created : r->status == 409 ? duplicates : other)++;
                     }
             });
         for (std::thread& t : clients)
             t.join();
-        QCOMPARE(other.load(), 0);
+        failures.removeDuplicates();
+        QVERIFY2(other.load() == 0, qPrintable(failures.join(QLatin1Char(' '))));
         QCOMPARE(created.load(), kClients * kCodes);
         QCOMPARE(duplicates.load(), kClients * kCodes);
         httplib::Client http("127.0.0.1", board.port());

@@ -42,14 +42,22 @@ private Q_SLOTS:
         QTest::newRow("wrapped and quoted in a reply")
             << "> " + good.left(30) + "\r\n> " + good.mid(30, 30) + "\n>> " + good.mid(60) << "Ann"
             << 0.25 << "";
-        QTest::newRow("not a code") << "hello" << "Ann" << 0.25 << "malformed-code";
-        QTest::newRow("nothing pasted") << "" << "Ann" << 0.25 << "malformed-code";
+        QTest::newRow("not a code") << "hello" << "Ann" << 0.25 << "bad-separators";
+        QTest::newRow("nothing pasted") << "" << "Ann" << 0.25 << "empty";
         QTest::newRow("cut short") << good.left(good.size() - 1) << "Ann" << 0.25
-                                   << "malformed-code";
+                                   << "odd-hex-length";
         QTest::newRow("clear score raised") << "99" + good.mid(2) << "Ann" << 0.25
-                                            << "tampered-code";
+                                            << "score-mismatch";
         QTest::newRow("record changed") << board::testing::tampered(good) << "Ann" << 0.25
-                                        << "tampered-code";
+                                        << "score-mismatch";
+        // The shared reading's own refusals come through with their slugs.
+        QTest::newRow("below the scoreboard's 90")
+            << makeCode(played(89, QStringLiteral("300"))) << "Ann" << 0.25 << "score-too-low";
+        Played other = played(95, QStringLiteral("300.5"));
+        other.version = QStringLiteral("3.05");
+        QTest::newRow("another version") << makeCode(other) << "Ann" << 0.25 << "bad-version";
+        QTest::newRow("slower than the computer allows")
+            << makeCode(played(95, QStringLiteral("99999"))) << "Ann" << 0.25 << "too-slow";
 
         // One day of slack for a player whose day has begun before the board's.
         QTest::newRow("played today")
@@ -89,7 +97,7 @@ private Q_SLOTS:
         QTest::newRow("markup is a name like another") << good << "<script>" << 0.25 << "";
         QTest::newRow("so is SQL") << good << "'; DROP TABLE scores;--" << 0.25 << "";
         QTest::newRow("a code is refused before its name is looked at")
-            << "hello" << "" << 0.25 << "malformed-code";
+            << "hello" << "" << 0.25 << "bad-separators";
     }
     void judgesEachReason()
     {
@@ -207,7 +215,7 @@ private Q_SLOTS:
         const QString top = QString::fromUtf8(board::pages::top({{1, e}}, 1));
         const QString accepted = QString::fromUtf8(board::pages::accepted(1, e));
         const QString refused = QString::fromUtf8(
-            board::pages::refused({QStringLiteral("tampered-code"), QStringLiteral("changed")},
+            board::pages::refused({QStringLiteral("score-mismatch"), QStringLiteral("changed")},
                                   name, name));
         for (const QString& page : {top, accepted, refused}) {
             QVERIFY2(page.contains(escaped), qPrintable(page));

@@ -239,7 +239,7 @@ private Q_SLOTS:
         const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         QVERIFY2(lines[0].startsWith(QStringLiteral("line 3, =Evil: added #")), qPrintable(out));
-        QVERIFY(lines[1].contains(QStringLiteral("Bo: refused: tampered-code")));
+        QVERIFY(lines[1].contains(QStringLiteral("Bo: refused: score-mismatch")));
         QVERIFY(lines[2].contains(QStringLiteral("Cy: added")));
         QVERIFY(lines[2].contains(QStringLiteral("at rank 1")));
         QVERIFY(lines[3].contains(QStringLiteral("Di: refused: duplicate")));
