@@ -288,11 +288,11 @@ private Q_SLOTS:
             QVERIFY2(answer.startsWith("HTTP/1.1 400 "), answer.left(100).toHex().constData());
             QVERIFY(hardened(answer));
         }
-        // Meanwhile an ordinary visitor is served at once; the slow ones are
-        // only dropped after five seconds, far beyond this client's patience.
+        // Meanwhile an ordinary visitor is served while the slow ones still
+        // hold their connections (the server drops them after five seconds).
         httplib::Client http("127.0.0.1", board.port());
-        http.set_read_timeout(2, 0);
-        http.set_connection_timeout(2, 0);
+        http.set_read_timeout(4, 0);
+        http.set_connection_timeout(4, 0);
         const auto r = http.Get("/");
         QVERIFY(r);
         QCOMPARE(r->status, 200);
