@@ -90,7 +90,7 @@ idle_cpu()
     press_key "$wid" Escape
     poll_until "$E2E_TIMEOUT" "Escape to minimize the main window" is_minimized "$wid"
     # The computer's eight ticks of 2 s finish the round while minimized.
-    E2E_TIMEOUT=25 wait_for_name "$wid" "Score: 0"
+    wait_for_name "$wid" "Score: 0"
     sleep 1
     idle_row "CPU over 5 s, game over waiting minimized"
 }

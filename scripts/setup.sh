@@ -22,7 +22,7 @@ PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 # Add a test's servers, browsers, window managers and tools here.
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
 libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
-x11-xkb-utils xkb-data fonts-dejavu-core \
+x11-xkb-utils xkb-data fonts-dejavu-core xfwm4 i3 wmctrl weston \
 postgresql libqt6sql6-psql chromium chromium-driver python3-selenium"
 
 PACKAGES=$BUILD_PACKAGES
@@ -46,7 +46,8 @@ setup: not a Debian-like system, so nothing is installed here. Install yourself:
               Liberation Sans font (the title picture is drawn with it at build time)
   to play:    the Liberation fonts (the windows are laid out for Arial's metrics)
   to test:    on X11 systems, Xvfb, xauth, xdpyinfo, xprop, xwininfo, xdotool,
-              openbox, ImageMagick and desktop-file-utils (the end-to-end tests
+              openbox, xfwm4, i3, wmctrl, weston, Qt's Wayland plug-in,
+              ImageMagick and desktop-file-utils (the end-to-end tests
               skip without Xvfb; Windows and macOS run the others), and for the
               screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings;
               the keyboard-layout test also needs setxkbmap and the XKB data;

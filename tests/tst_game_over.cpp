@@ -4,6 +4,7 @@
 #include "main_fixture.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -106,11 +107,21 @@ private Q_SLOTS:
         QVERIFY(c.cmdPlayAgain.enabled());
     }
 
+    // Restored by the player through the window manager (the window system puts
+    // the window back) or by the program itself.
+    void gameOverWhileMinimizedGrowsOnlyOnRestore_data()
+    {
+        QTest::addColumn<bool>("byWindowManager");
+        QTest::newRow("window manager restores") << true;
+        QTest::newRow("program restores") << false;
+    }
     void gameOverWhileMinimizedGrowsOnlyOnRestore()
     {
+        QFETCH(bool, byWindowManager);
         auto& c = f->c();
         f->startRound(33);
         c.frmMain.minimize();
+        c.frmMain.windowSystemShows(false);
         QString captionDuringWait, summaryDuringWait;
         int heightDuringWait = 0;
         for (int t = 0; t < 8; ++t)
@@ -120,7 +131,12 @@ private Q_SLOTS:
             summaryDuringWait = c.lblScore.caption();
             heightDuringWait = c.frmMain.height();
         });
-        f->rt.pumpActions.push_back([&] { c.frmMain.restore(); });
+        f->rt.pumpActions.push_back([&] {
+            if (byWindowManager)
+                c.frmMain.windowSystemShows(true);
+            else
+                c.frmMain.restore();
+        });
         for (int t = 0; t < 8; ++t)
             c.timer1.raiseTick();
         QCOMPARE(captionDuringWait, QStringLiteral("Score: 0"));
@@ -132,12 +148,51 @@ private Q_SLOTS:
         QCOMPARE(c.frmMain.height(), 6270);
     }
 
+    // Window managers without an iconic state, or none at all, never take the
+    // window away: the game over must not wait for a restore that cannot come.
+    void minimizeNeverGrantedDoesNotHoldTheGameOver()
+    {
+        auto& c = f->c();
+        f->startRound(10, 100.0f);
+        f->lightBits(12);
+        QTest::keyClick(c.cmdSubmit.widget(), Qt::Key_Escape);
+        QVERIFY(c.frmMain.widget()->isMinimized());
+        f->submitAt(101.0f);
+        QCOMPARE(f->rt.waits, 0);
+        QCOMPARE(c.frmMain.height(), 6270);
+        QCOMPARE(c.frmMain.caption(), QStringLiteral("Score: 0"));
+        QVERIFY(c.cmdPlayAgain.enabled() && c.cmdExit.enabled());
+        c.cmdPlayAgain.click();
+        QCOMPARE(c.frmMain.height(), 3105);
+        QVERIFY(c.cmdStart.enabled());
+        loseARound();
+        c.cmdExit.click();
+        QCOMPARE(f->rt.endCalls, 1);
+    }
+
+    // Qt's own expose events are what the window system says: a window asked to
+    // minimize and then unmapped counts as minimized until it is mapped again.
+    void exposeEventsTellWhetherTheWindowIsMinimized()
+    {
+        auto& c = f->c();
+        QWidget* window = c.frmMain.widget();
+        c.frmMain.minimize();
+        QVERIFY(!c.frmMain.minimized());
+        window->hide();
+        QTRY_VERIFY(!window->windowHandle()->isExposed());
+        QVERIFY(c.frmMain.minimized());
+        window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!c.frmMain.minimized());
+    }
+
     void closingDuringTheMinimizedWaitEndsTheProgram()
     {
         auto& c = f->c();
         f->startRound(10, 100.0f);
         f->lightBits(12);
         c.frmMain.minimize();
+        c.frmMain.windowSystemShows(false);
         f->rt.pumpActions.push_back([&] { c.frmMain.widget()->close(); });
         f->submitAt(101.0f);
         QCOMPARE(f->rt.endCalls, 1);

@@ -198,7 +198,7 @@ private Q_SLOTS:
         f->startRound(255);
         f->rt.pumpActions.push_back([&] { QTest::keyClick(c.cmdSubmit.widget(), Qt::Key_Escape); });
         tick();
-        QVERIFY(c.frmMain.minimized());
+        QVERIFY(c.frmMain.widget()->isMinimized());
         QVERIFY(f->redLit(0));
         QVERIFY(c.timer1.enabled());
     }

@@ -311,6 +311,10 @@ private Q_SLOTS:
         auto& c = f->c();
         f->startRound(12);
         QTest::keyClick(c.cmdSubmit.widget(), Qt::Key_Escape);
+        // Asked of the window system, which has not taken the window away yet.
+        QVERIFY(c.frmMain.widget()->isMinimized());
+        QVERIFY(!c.frmMain.minimized());
+        c.frmMain.windowSystemShows(false);
         QVERIFY(c.frmMain.minimized());
         QVERIFY(c.timer1.enabled());
         QVERIFY(c.cmdSubmit.enabled());

@@ -10,7 +10,7 @@ namespace platform {
 
 Control::Control(Form& form, QWidget* widget) : m_widget(widget), m_unitTwips(form.unitTwips())
 {
-    m_widget->setParent(form.widget());
+    m_widget->setParent(form.client());
     m_widget->setFont(form.widget()->font());
 }
 

@@ -13,48 +13,30 @@
 #include <QKeyEvent>
 #include <QLine>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
 
 namespace platform {
 
-class FormWidget final : public QWidget {
+// The designed client area. The window manager may make the window larger than
+// its size hints allow (full screen, maximized, tiled); the client area keeps its
+// designed size in the top-left corner, clips every control to it, so nothing the
+// layout keeps out of view ever shows, and the rest of the window is plain background.
+class ClientArea final : public QWidget {
 public:
-    explicit FormWidget(Form& form) : m_form(form) { setAttribute(Qt::WA_QuitOnClose, false); }
+    ClientArea(QWidget* parent, Form& form) : QWidget(parent), m_form(form)
+    {
+        setAutoFillBackground(true);
+    }
 
-    Button* cancel = nullptr;
-    std::function<void(int)> keyPress;
-    std::function<void()> unload;
     std::vector<QLineF> lines;
 
 protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->accept();
-        if (unload)
-            unload();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape && cancel) {
-            cancel->click();
-            event->accept();
-            return;
-        }
-        QWidget* focus = focusWidget();
-        const int code = keyCode(*event);
-        if ((focus == nullptr || focus == this) && code != 0 && keyPress) {
-            event->accept();
-            keyPress(code);
-            return;
-        }
-        event->ignore();
-    }
-
     void paintEvent(QPaintEvent*) override
     {
         if (lines.empty())
@@ -86,6 +68,69 @@ private:
     Form& m_form;
 };
 
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(Form& form) : client(new ClientArea(this, form)), m_form(form)
+    {
+        setAttribute(Qt::WA_QuitOnClose, false);
+    }
+
+    ClientArea* client;
+    Button* cancel = nullptr;
+    std::function<void(int)> keyPress;
+    std::function<void()> unload;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        if (unload)
+            unload();
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        // The native window exists from the first show on; its expose events
+        // are the window system's word on whether the window is on the screen.
+        QWindow* window = windowHandle();
+        if (window && window != m_watched) {
+            if (m_watched)
+                m_watched->removeEventFilter(this);
+            window->installEventFilter(this);
+            m_watched = window;
+        }
+        QWidget::showEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Expose)
+            m_form.windowSystemShows(m_watched->isExposed());
+        return false;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && cancel) {
+            cancel->click();
+            event->accept();
+            return;
+        }
+        QWidget* focus = focusWidget();
+        const int code = keyCode(*event);
+        if ((focus == nullptr || focus == this) && code != 0 && keyPress) {
+            event->accept();
+            keyPress(code);
+            return;
+        }
+        event->ignore();
+    }
+
+private:
+    Form& m_form;
+    QPointer<QWindow> m_watched;
+};
+
 namespace {
 
 // A screen reader hears each window as a frame, as it does a desktop program's
@@ -111,7 +156,9 @@ private:
     QList<QAccessibleInterface*> spoken() const
     {
         QList<QAccessibleInterface*> children;
-        for (QObject* object : widget()->children()) {
+        // The controls sit on the client area; the screen reader hears them as
+        // the window's own.
+        for (QObject* object : static_cast<FormWidget*>(widget())->client->children()) {
             auto* w = qobject_cast<QWidget*>(object);
             if (!w || w->isWindow())
                 continue;
@@ -147,6 +194,8 @@ Form::Form(Scale scale) : m_scale(scale), m_widget(new FormWidget(*this))
 Form::~Form() { delete m_widget; }
 
 QWidget* Form::widget() const { return m_widget; }
+
+QWidget* Form::client() const { return m_widget->client; }
 
 QString Form::caption() const { return m_widget->windowTitle(); }
 
@@ -187,6 +236,7 @@ void Form::setIcon(const Picture& icon)
 void Form::setClientSize(int widthTwips, int heightTwips)
 {
     const QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    m_widget->client->setGeometry(QRect(QPoint(0, 0), size));
     if (m_widget->property("quillornFixed").toBool())
         m_widget->setFixedSize(size);
     else
@@ -195,20 +245,21 @@ void Form::setClientSize(int widthTwips, int heightTwips)
 
 int Form::left() const { return pixelsToTwips(m_widget->x()); }
 int Form::top() const { return pixelsToTwips(m_widget->y()); }
-int Form::width() const { return pixelsToTwips(m_widget->width()) + kFrameWidthTwips; }
-int Form::height() const { return pixelsToTwips(m_widget->height()) + kFrameHeightTwips; }
+// The size the game gave the window, whatever larger size a window manager forced.
+int Form::width() const { return pixelsToTwips(m_widget->client->width()) + kFrameWidthTwips; }
+int Form::height() const { return pixelsToTwips(m_widget->client->height()) + kFrameHeightTwips; }
 
 void Form::setLeft(int twips) { m_widget->move(twipsToPixels(twips), m_widget->y()); }
 void Form::setTop(int twips) { m_widget->move(m_widget->x(), twipsToPixels(twips)); }
 
 void Form::setWidth(int twips)
 {
-    setClientSize(twips - kFrameWidthTwips, pixelsToTwips(m_widget->height()));
+    setClientSize(twips - kFrameWidthTwips, pixelsToTwips(m_widget->client->height()));
 }
 
 void Form::setHeight(int twips)
 {
-    setClientSize(pixelsToTwips(m_widget->width()), twips - kFrameHeightTwips);
+    setClientSize(pixelsToTwips(m_widget->client->width()), twips - kFrameHeightTwips);
 }
 
 void Form::centre()
@@ -217,25 +268,39 @@ void Form::centre()
     setTop(static_cast<int>(float(screenHeight()) / 2 - float(height()) / 2));
 }
 
-bool Form::minimized() const { return m_widget->windowState() & Qt::WindowMinimized; }
+bool Form::minimizeAsked() const { return m_widget->windowState() & Qt::WindowMinimized; }
 
-void Form::minimize() { m_widget->setWindowState(m_widget->windowState() | Qt::WindowMinimized); }
+// Qt reports a window minimized as soon as it is asked, granted or not; only
+// the window system taking it off the screen makes it so.
+bool Form::minimized() const { return minimizeAsked() && m_offScreen; }
+
+void Form::minimize()
+{
+    // A request the window system ignored still stands in Qt's state and would
+    // swallow this one: withdraw it, so every Escape asks afresh.
+    if (minimizeAsked() && !m_offScreen)
+        m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
+    m_widget->setWindowState(m_widget->windowState() | Qt::WindowMinimized);
+}
 
 void Form::restore()
 {
     m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
     if (m_widget->isVisible())
         m_widget->showNormal();
+    m_offScreen = false;
 }
+
+void Form::windowSystemShows(bool onScreen) { m_offScreen = !onScreen; }
 
 void Form::show()
 {
-    if (m_widget->isVisible() && !minimized()) {
+    if (m_widget->isVisible() && !minimizeAsked()) {
         m_widget->raise();
         m_widget->activateWindow();
         return;
     }
-    if (minimized())
+    if (minimizeAsked())
         m_widget->showNormal();
     else
         m_widget->show();
@@ -254,14 +319,14 @@ void Form::onUnload(std::function<void()> handler) { m_widget->unload = std::mov
 
 void Form::line(QPointF from, QPointF to)
 {
-    m_widget->lines.emplace_back(from, to);
+    m_widget->client->lines.emplace_back(from, to);
     m_current = to;
-    m_widget->update();
+    m_widget->client->update();
 }
 
 void Form::lineTo(QPointF to) { line(m_current, to); }
 
-int Form::lineCount() const { return static_cast<int>(m_widget->lines.size()); }
+int Form::lineCount() const { return static_cast<int>(m_widget->client->lines.size()); }
 
 int Form::screenWidth()
 {

@@ -29,7 +29,10 @@ public:
     Form& operator=(const Form&) = delete;
     ~Form();
 
+    // The top-level window, and inside it the client area that the controls sit
+    // on, at the size the game set.
     QWidget* widget() const;
+    QWidget* client() const;
     // Twips per unit of the window's own scale.
     int unitTwips() const { return m_scale == Scale::Pixel ? 15 : 1; }
 
@@ -51,9 +54,17 @@ public:
     void setHeight(int twips);
     void centre();
 
+    // Minimized as the window system has it: asked for (by the game or by the
+    // window manager) and taken off the screen. A request that is never granted
+    // leaves the window counted as shown.
     bool minimized() const;
+    // Asks the window system to minimize the window; it may ignore the request.
     void minimize();
     void restore();
+    // The window system's word on whether the window is on the screen: the
+    // native window's expose events bring it. A test plays the window system
+    // through it, since the headless platform keeps every window on screen.
+    void windowSystemShows(bool onScreen);
 
     void show();
     void hide();
@@ -80,9 +91,12 @@ public:
 
 private:
     friend class FormWidget;
+    bool minimizeAsked() const;
+
     Scale m_scale;
     FormWidget* m_widget;
     QPointF m_current;
+    bool m_offScreen = false;
 };
 
 } // namespace platform

@@ -15,7 +15,7 @@ namespace {
 QWidget* makeBox(Form& form, bool multiLine)
 {
     if (multiLine) {
-        auto* box = new QPlainTextEdit(form.widget());
+        auto* box = new QPlainTextEdit(form.client());
         box->setReadOnly(true);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -25,7 +25,7 @@ QWidget* makeBox(Form& form, bool multiLine)
         box->setFrameShape(QFrame::StyledPanel);
         return box;
     }
-    auto* box = new QLineEdit(form.widget());
+    auto* box = new QLineEdit(form.client());
     box->setReadOnly(true);
     box->setFrame(true);
     return box;

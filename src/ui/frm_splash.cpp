@@ -180,7 +180,7 @@ void FrmSplash::show()
         m_form.centre();
         // While the player reads the title, the main window gets ready, so that
         // Begin only has to show it.
-        new AfterFirstPaint(m_form.widget(), [this] {
+        new AfterFirstPaint(m_form.client(), [this] {
             loadMainWindow();
             m_frmMain().prepare();
         });

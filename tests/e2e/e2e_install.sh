@@ -303,14 +303,14 @@ check_build_flags()
 check_keeper()
 {
     local out status
-    out=$(cd "$E2E_TMP" && timeout 10 "$BINDIR/quillorn-keeper" --help 2>&1)
+    out=$(cd "$E2E_TMP" && timeout 60 "$BINDIR/quillorn-keeper" --help 2>&1)
     status=$?
     [ "$status" -eq 0 ] || fail "installed quillorn-keeper --help exited $status"
     case $out in
     "usage: quillorn-keeper"*) ;;
     *) fail "installed quillorn-keeper --help printed «${out%%$'\n'*}»" ;;
     esac
-    out=$(cd "$E2E_TMP" && timeout 10 "$BINDIR/quillorn-keeper" "$KEEPER_CODE" 2>&1)
+    out=$(cd "$E2E_TMP" && timeout 60 "$BINDIR/quillorn-keeper" "$KEEPER_CODE" 2>&1)
     status=$?
     if [ "$status" -ne 0 ] || [ "$out" != "$KEEPER_RECORD" ]; then
         fail "installed quillorn-keeper read the example code as (exit $status) ${out//$'\n'/ | }"

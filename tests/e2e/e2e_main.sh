@@ -42,9 +42,9 @@ START_Y=$((128 + 25 / 2))
 check_without_display()
 {
     local err status lines
-    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$GAME" 2>&1 >/dev/null)
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$GAME" 2>&1 >/dev/null)
     status=$?
-    [ "$status" -ne 124 ] || fail "without a display the game did not exit within 10 s"
+    [ "$status" -ne 124 ] || fail "without a display the game did not exit within 60 s"
     [ "$status" -ne 0 ] || fail "without a display the game exited 0"
     [ "$status" -lt 128 ] || fail "without a display the game died of signal $((status - 128))"
     lines=$(printf '%s\n' "$err" | grep -c '')
@@ -112,7 +112,7 @@ check_lost_while_minimized()
 {
     press_key "$WID" Escape
     poll_until "$E2E_TIMEOUT" "Escape to minimize window $WID" is_minimized "$WID"
-    E2E_TIMEOUT=25 wait_for_name "$WID" "$CAPTION_LOST"
+    wait_for_name "$WID" "$CAPTION_LOST"
     pass "the computer completes the goal while minimized: «$CAPTION_LOST»"
     local before after
     before=$(cpu_ticks "$GAME_PID")
@@ -176,7 +176,7 @@ check_keyboard_game()
     press_key "$WID" space
     # Space answers with the 128 bit lit: wrong unless the goal is 128, and then
     # the computer's last tick ends the game a few seconds later.
-    E2E_TIMEOUT=25 wait_for_name "$WID" "$CAPTION_LOST"
+    wait_for_name "$WID" "$CAPTION_LOST"
     wait_for_size "$WID" "$SIZE_EXPANDED"
     pass "a remapped key and Space end the game: «$CAPTION_LOST»"
     # The focus is on the hidden Beep; Tab reaches Play Again, Enter clicks it.
@@ -189,14 +189,14 @@ check_keyboard_game()
     wait_for_name "$WID" "$CAPTION_ROUND1"
     pass "and Enter starts the next game's first round"
     close_window "$WID"
-    wait_game_exit 5
+    wait_game_exit "$E2E_TIMEOUT"
     [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
 }
 
 check_close_ends_game()
 {
     close_window "$WID"
-    wait_game_exit 5
+    wait_game_exit "$E2E_TIMEOUT"
     [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
     pass "closing the window ends the game with status 0"
 }

@@ -159,7 +159,7 @@ check_factor()
     pass "scale $F: status lines $(tenths "${WIDTHS[projected.$F]}") and $(tenths "${WIDTHS[delay.$F]}") logical pixels wide, unclipped"
 
     close_window "$WID"
-    wait_game_exit 5
+    wait_game_exit "$E2E_TIMEOUT"
     [ "$GAME_STATUS" -eq 0 ] || fail "at scale $F the game ended with status $GAME_STATUS"
 }
 

@@ -17,10 +17,9 @@ LOG=$BUILD_DIR/e2e-screen-reader.log
 TREE=$BUILD_DIR/e2e-screen-reader.txt
 EVENTS=$BUILD_DIR/e2e-screen-reader-events.txt
 HERE=$(cd "$(dirname "$0")" && pwd)
-# Debian's own interpreter, which the accessibility bindings are installed for.
-PYTHON=/usr/bin/python3
 
 . "$HERE/x_session.sh"
+. "$HERE/a11y_read.sh"
 
 CAPTION_TITLE="Quillorn"
 CAPTION_IDLE="Quillorn 3.04 (990113)"
@@ -36,30 +35,6 @@ GOAL_TIP="The Goal"
 RED_SUM_TIP="The sum of the computer's clicks"
 BLUE_SUM_TIP="The sum of your clicks"
 TOO_LOW="Sorry, you'll need at least a 90 to get on the scoreboard."
-
-# Reads the game's accessibility tree into TREE (see a11y_tree.py for its lines).
-read_tree()
-{
-    timeout 10 "$PYTHON" "$HERE/a11y_tree.py" "$GAME_PID" >"$TREE.new" 2>"$TREE.err" || return 1
-    mv "$TREE.new" "$TREE"
-}
-
-# field ROLE COLUMN VALUE WANTED: column WANTED of the first object on screen of
-# that role whose column COLUMN is VALUE (2 role, 3 name, 4 description, 5 text).
-field()
-{
-    awk -F'\t' -v role="$1" -v col="$2" -v value="$3" -v want="$4" \
-        '$6 == 1 && $2 == role && $col == value { print $want; found = 1; exit }
-         END { exit !found }' "$TREE"
-}
-
-# described TIP: the name of the label on screen that the tool tip TIP describes.
-described() { field label 4 "$1" 3; }
-
-# The names of the push buttons on screen that start with PREFIX, one a line.
-buttons() { awk -F'\t' -v p="$1" '$6 == 1 && $2 == "push button" && index($3, p) == 1 { print $3 }' "$TREE"; }
-
-trim() { local v=$1; v=${v#"${v%%[! ]*}"}; printf '%s' "${v%"${v##*[! ]}"}"; }
 
 e2e_title_read()
 {
@@ -186,7 +161,7 @@ check_game_over()
     poll_until "$E2E_TIMEOUT" "the validation code box to say why there is no code" e2e_code_read
     pass "after a wrong sum the box «Validation code» reads «$TOO_LOW»"
     close_window "$WID"
-    wait_game_exit 5
+    wait_game_exit "$E2E_TIMEOUT"
     [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
 }
 
@@ -194,8 +169,7 @@ main()
 {
     e2e_require_tools
     [ -x "$GAME" ] || fail "no game at $GAME (build it first)"
-    "$PYTHON" -c 'import pyatspi' 2>/dev/null ||
-        fail "$PYTHON cannot import pyatspi (run scripts/setup.sh)"
+    e2e_require_a11y
     local t0=$SECONDS
     start_x_session
     start_accessibility_bus

@@ -3,10 +3,11 @@
 # Sourced by the end-to-end scripts (bash): a private X server with a window
 # manager, and small helpers that drive the game the way a player does.
 #
-# Everything here waits with a bound; a wait that runs out ends the script
-# through fail with one line saying what never happened.
+# Everything here waits until what it waits for has happened, with a generous
+# bound for a loaded machine; a wait that runs out ends the script through fail
+# with one line saying what never happened.
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-10}   # seconds for any single wait
+E2E_TIMEOUT=${E2E_TIMEOUT:-90}   # seconds any single wait may take at most
 E2E_PIDS=()                      # processes this session started, killed on exit
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quillorn-e2e.XXXXXX") || exit 1
 
@@ -86,7 +87,7 @@ e2e_require_tools()
     command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (scripts/setup.sh installs it)"
     command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (scripts/setup.sh installs it)"
     local t
-    for t in openbox xdpyinfo xprop xwininfo import timeout; do
+    for t in openbox xdpyinfo xprop xwininfo import timeout flock "$@"; do
         command -v "$t" >/dev/null 2>&1 || fail "$t is not installed (run scripts/setup.sh)"
     done
 }
@@ -98,42 +99,114 @@ e2e_wm_up()
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id # 0x'
 }
 
-# Starts Xvfb on the first free display from :90 and openbox on it, and
-# exports DISPLAY. Another session may take the same number between the lock
-# check and the server start, and then a display answering on :N is not proof
-# that it is ours: only our own server writes its number to -displayfd, the
-# loser exits, and we try the next number.
+# Display numbers are shared by every session on the machine. A number is ours
+# while we hold its lock (flock, taken atomically, held by this script and
+# everything it starts, so it is released only when the last of them is gone);
+# the X server's own claim on the number's socket then keeps out servers that
+# know nothing of our locks: the loser of that race exits and we move on.
+E2E_LOCK_DIR=${TMPDIR:-/tmp}/quillorn-x-displays
+
+e2e_lock_display()
+{
+    local fd
+    exec {fd}>"$E2E_LOCK_DIR/$1.lock" || return 1
+    if flock -n "$fd"; then
+        E2E_DISPLAY_LOCK=$fd
+        return 0
+    fi
+    exec {fd}>&-
+    return 1
+}
+
+e2e_unlock_display()
+{
+    [ -n "${E2E_DISPLAY_LOCK:-}" ] || return 0
+    exec {E2E_DISPLAY_LOCK}>&-
+    E2E_DISPLAY_LOCK=
+}
+
+# e2e_start_xvfb N: starts Xvfb on :N and returns once it listens (it writes
+# its number to -displayfd then), or returns 1 as soon as it exits instead.
+e2e_start_xvfb()
+{
+    local n=$1 fifo=$E2E_TMP/xvfb-$1.fd fd pid got='' deadline
+    rm -f "$fifo"
+    mkfifo "$fifo" || fail "cannot make $fifo"
+    # Both ends ours, so opening never blocks.
+    exec {fd}<>"$fifo"
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 \
+        3>"$fifo" >"$E2E_TMP/xvfb-$n.log" 2>&1 &
+    pid=$!
+    e2e_track "$pid"
+    deadline=$((SECONDS + E2E_TIMEOUT + 1))
+    while ((SECONDS < deadline)); do
+        IFS= read -r -t 1 got <&"$fd" && break
+        got=''
+        kill -0 "$pid" 2>/dev/null || break
+    done
+    exec {fd}>&-
+    rm -f "$fifo"
+    if [ "$got" = "$n" ]; then
+        E2E_XVFB_PID=$pid
+        return 0
+    fi
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "timed out after ${E2E_TIMEOUT}s waiting for Xvfb on :$n ($(tail -n 2 "$E2E_TMP/xvfb-$n.log" | tr '\n' ' '))"
+    fi
+    wait "$pid" 2>/dev/null
+    e2e_untrack "$pid"
+    return 1
+}
+
+# e2e_wait_root_property SECONDS PROPERTY REGEX: waits, woken by the X events
+# that report each change, for a property of the root window to match REGEX.
+e2e_wait_root_property()
+{
+    local limit=$1 prop=$2 re=$3 spy spy_pid line deadline
+    # Every property: xprop cannot watch one whose name the server has not seen yet.
+    exec {spy}< <(exec timeout "$limit" xprop -root -spy 2>/dev/null)
+    spy_pid=$!
+    deadline=$((SECONDS + limit + 1))
+    while ((SECONDS < deadline)) && IFS= read -r -t $((deadline - SECONDS)) line <&"$spy"; do
+        if [[ $line == "$prop("* && $line =~ $re ]]; then
+            exec {spy}<&-
+            kill "$spy_pid" 2>/dev/null
+            return 0
+        fi
+    done
+    exec {spy}<&-
+    kill "$spy_pid" 2>/dev/null
+    return 1
+}
+
+# start_x_session [--wm openbox|xfwm4|i3|none]: starts Xvfb on a display of
+# our own from :90 up and the window manager on it (openbox unless told), and
+# exports DISPLAY; E2E_WM names the window manager.
 start_x_session()
 {
-    e2e_require_tools
-    local n pid found='' deadline ready
+    E2E_WM=openbox
+    if [ "${1:-}" = --wm ]; then
+        E2E_WM=$2
+        shift 2
+    fi
+    case $E2E_WM in
+    openbox | none) e2e_require_tools ;;
+    xfwm4) e2e_require_tools xfwm4 dbus-daemon ;;
+    i3) e2e_require_tools i3 ;;
+    *) fail "start_x_session: no window manager called $E2E_WM" ;;
+    esac
+    mkdir -p "$E2E_LOCK_DIR" 2>/dev/null && chmod 1777 "$E2E_LOCK_DIR" 2>/dev/null
+    local n found=''
     for ((n = 90; n < 200; n++)); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        [ -e "/tmp/.X11-unix/X$n" ] && continue
-        ready=$E2E_TMP/xvfb-$n.ready
-        : >"$ready"
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 \
-            3>"$ready" >"$E2E_TMP/xvfb-$n.log" 2>&1 &
-        pid=$!
-        e2e_track "$pid"
-        deadline=$((SECONDS + E2E_TIMEOUT + 1))
-        until [ -s "$ready" ]; do
-            if ! kill -0 "$pid" 2>/dev/null; then
-                wait "$pid" 2>/dev/null
-                e2e_untrack "$pid"
-                pid=
-                break
-            fi
-            ((SECONDS < deadline)) || fail "timed out after ${E2E_TIMEOUT}s waiting for Xvfb on :$n"
-            sleep 0.05
-        done
-        if [ -n "$pid" ]; then
+        e2e_lock_display "$n" || continue
+        if e2e_start_xvfb "$n"; then
             found=$n
             break
         fi
+        e2e_unlock_display
     done
     [ -n "$found" ] || fail "no free X display between :90 and :199"
-    poll_until "$E2E_TIMEOUT" "Xvfb on :$found to answer" e2e_display_up ":$found"
+    e2e_display_up ":$found" || fail "Xvfb on :$found does not answer"
 
     export DISPLAY=":$found"
     export DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -144,11 +217,39 @@ start_x_session()
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-    e2e_openbox_config >"$E2E_TMP/rc.xml"
-    openbox --sm-disable --config-file "$E2E_TMP/rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    local log=$E2E_TMP/$E2E_WM.log
+    case $E2E_WM in
+    openbox)
+        e2e_openbox_config >"$E2E_TMP/rc.xml"
+        openbox --sm-disable --config-file "$E2E_TMP/rc.xml" >"$log" 2>&1 &
+        ;;
+    xfwm4)
+        # xfwm4 reads its settings over a session bus.
+        start_session_bus
+        xfwm4 --compositor=off --sm-client-disable >"$log" 2>&1 &
+        ;;
+    i3)
+        e2e_i3_config >"$E2E_TMP/i3.config"
+        i3 -c "$E2E_TMP/i3.config" >"$log" 2>&1 &
+        ;;
+    none) return 0 ;;
+    esac
     E2E_WM_PID=$!
     e2e_track "$E2E_WM_PID"
-    poll_until "$E2E_TIMEOUT" "openbox to manage $DISPLAY" e2e_wm_up
+    e2e_wait_root_property "$E2E_TIMEOUT" _NET_SUPPORTING_WM_CHECK 'window id # 0x' ||
+        fail "timed out after ${E2E_TIMEOUT}s waiting for $E2E_WM to manage $DISPLAY ($(tail -n 3 "$log" | tr '\n' ' '))"
+}
+
+# No bar, Alt+F4 closes as on the other desktops; windows tile unless their
+# size hints fix their size.
+e2e_i3_config()
+{
+    cat <<'EOF'
+# i3 config file (v4)
+font pango:monospace 8
+focus_on_window_activation focus
+bindsym Mod1+F4 kill
+EOF
 }
 
 # Only what the tests lean on: Alt+F4 closes like the title bar's close box,
@@ -210,21 +311,35 @@ e2e_a11y_bus_up() { xprop -root AT_SPI_BUS 2>/dev/null | grep -q 'unix:'; }
 # beside it, as a desktop with a screen reader has them; exports
 # DBUS_SESSION_BUS_ADDRESS. Call it after start_x_session and before the game.
 # The registry daemon that the accessibility bus starts ends with that bus.
+# start_session_bus: a session bus of our own; exports DBUS_SESSION_BUS_ADDRESS.
+# Returns at once if this session has one already.
+start_session_bus()
+{
+    [ -n "${E2E_SESSION_BUS:-}" ] && return 0
+    command -v dbus-daemon >/dev/null 2>&1 || fail "dbus-daemon is not installed (run scripts/setup.sh)"
+    local fifo=$E2E_TMP/session-bus.fd fd address=''
+    mkfifo "$fifo" || fail "cannot make $fifo"
+    exec {fd}<>"$fifo"
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/session-bus" \
+        --print-address=3 3>"$fifo" >"$E2E_TMP/dbus.log" 2>&1 &
+    e2e_track $!
+    IFS= read -r -t "$E2E_TIMEOUT" address <&"$fd"
+    exec {fd}>&-
+    rm -f "$fifo"
+    [ -n "$address" ] || fail "timed out after ${E2E_TIMEOUT}s waiting for the session bus to start"
+    DBUS_SESSION_BUS_ADDRESS=$address
+    E2E_SESSION_BUS=$address
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 start_accessibility_bus()
 {
-    command -v dbus-daemon >/dev/null 2>&1 || fail "dbus-daemon is not installed (run scripts/setup.sh)"
     [ -x "$E2E_A11Y_LAUNCHER" ] || fail "$E2E_A11Y_LAUNCHER is missing (run scripts/setup.sh)"
-    local address=$E2E_TMP/session-bus.address
-    : >"$address"
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$E2E_TMP/session-bus" \
-        --print-address=3 3>"$address" >"$E2E_TMP/dbus.log" 2>&1 &
-    e2e_track $!
-    poll_until "$E2E_TIMEOUT" "the session bus to start" test -s "$address"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
-    export DBUS_SESSION_BUS_ADDRESS
+    start_session_bus
     "$E2E_A11Y_LAUNCHER" --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
     e2e_track $!
-    poll_until "$E2E_TIMEOUT" "the accessibility bus to start" e2e_a11y_bus_up
+    e2e_wait_root_property "$E2E_TIMEOUT" AT_SPI_BUS 'unix:' ||
+        fail "timed out after ${E2E_TIMEOUT}s waiting for the accessibility bus to start"
     E2E_A11Y_BUS=$DBUS_SESSION_BUS_ADDRESS
 }
 
@@ -338,12 +453,26 @@ e2e_pointer_at()
     return 1
 }
 
-e2e_is_active() { [ "$(xdo getactivewindow 2>/dev/null)" = "$1" ]; }
+# Without a window manager nobody keeps _NET_ACTIVE_WINDOW: the focus is the
+# X server's own.
+e2e_is_active()
+{
+    if [ "${E2E_WM:-openbox}" = none ]; then
+        [ "$(xdo getwindowfocus 2>/dev/null)" = "$1" ]
+    else
+        [ "$(xdo getactivewindow 2>/dev/null)" = "$1" ]
+    fi
+}
 
 # activate_window WID: raises and focuses it (un-minimizing it if need be).
 activate_window()
 {
-    xdo windowactivate "$1" 2>/dev/null
+    if [ "${E2E_WM:-openbox}" = none ]; then
+        xdo windowraise "$1" 2>/dev/null
+        xdo windowfocus --sync "$1" 2>/dev/null
+    else
+        xdo windowactivate "$1" 2>/dev/null
+    fi
     poll_until "$E2E_TIMEOUT" "window $1 to become active" e2e_is_active "$1"
 }
 
@@ -377,5 +506,5 @@ close_window()
 
 screenshot()
 {
-    timeout 10 import -window root "$1" 2>/dev/null || fail "cannot save a screenshot to $1"
+    timeout 60 import -window root "$1" 2>/dev/null || fail "cannot save a screenshot to $1"
 }

@@ -140,6 +140,14 @@ private:
             fail("never a dead end: Start, Submit or Play Again is enabled");
     }
 
+    // Some window systems take the window away, some ignore the request.
+    void minimize(platform::Form& form)
+    {
+        form.minimize();
+        if (chance(0.7))
+            form.windowSystemShows(false);
+    }
+
     // Events that arrive while a handler pumps or waits.
     void pumpEvents()
     {
@@ -264,7 +272,7 @@ private:
             if (c.frmMain.minimized())
                 c.frmMain.restore();
             else
-                c.frmMain.minimize();
+                minimize(c.frmMain);
         } else if (r < 84) {
             w.frmGraph.show();
         } else if (r < 87) {
@@ -289,7 +297,7 @@ private:
         auto& c = w.frmMain.controls();
         switch (pick(6)) {
         case 0: c.timer1.raiseTick(); break;
-        case 1: c.frmMain.minimized() ? c.frmMain.restore() : c.frmMain.minimize(); break;
+        case 1: c.frmMain.minimized() ? c.frmMain.restore() : minimize(c.frmMain); break;
         case 2: w.frmGraph.show(); break;
         case 3:
             if (platform::Form* g = w.frmGraph.form())

@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The game played through under one window manager, as players have them:
+#   e2e_desktop.sh BUILD_DIR openbox|xfwm4|i3|none
+# Title, remapping at full screen, a round won by keys, Escape during the next
+# round and the game over that follows, the main window at full screen, Play
+# Again, and Exit. Window managers differ in what they grant: openbox and xfwm4
+# minimize on request, i3 and a bare X server never do, and the game over must
+# come through either way. Exits 0 when every check passes, 1 on the first
+# failure, 77 when the X tools are missing. Leaves BUILD_DIR/e2e-desktop-WM-*.png.
+set -u
+
+[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR openbox|xfwm4|i3|none" >&2; exit 2; }
+BUILD_DIR=$(cd "$1" 2>/dev/null && pwd) || { echo "FAIL: no build directory $1" >&2; exit 1; }
+WM=$2
+GAME=$BUILD_DIR/quillorn
+LOG=$BUILD_DIR/e2e-desktop-$WM.log
+SHOTS=$BUILD_DIR/e2e-desktop-$WM
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+. "$HERE/x_session.sh"
+TREE=$BUILD_DIR/e2e-desktop-$WM.txt
+. "$HERE/a11y_read.sh"
+
+CAPTION_TITLE="Quillorn"
+CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_ROUND1="Score: 0, Now playing round: 1"
+CAPTION_ROUND2="Score: 1, Now playing round: 2"
+SIZE_TITLE=407x225
+SIZE_COLLAPSED=337x182
+SIZE_EXPANDED=337x393
+# Exit at (120, 5400; 1095 x 375) twips.
+EXIT_X=$((8 + 73 / 2)) EXIT_Y=$((360 + 25 / 2))
+# Play Again at (3840, 5415; 1095 x 375) twips.
+PLAY_AGAIN_X=$((256 + 73 / 2)) PLAY_AGAIN_Y=$((361 + 25 / 2))
+
+case $WM in
+openbox | xfwm4) GRANTS_MINIMIZE=1 ;;
+i3 | none) GRANTS_MINIMIZE=0 ;;
+*) fail "no window manager called $WM" ;;
+esac
+
+e2e_full_screen()
+{
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN &&
+        [ "$(client_origin "$1")" = "0 0" ]
+}
+
+# force_full_screen WID: asks the window manager for full screen, which some
+# grant whatever the size hints say (openbox keeps a window of fixed size at
+# its size, in the corner of an empty screen); with none, the X server resizes
+# the window on anyone's request.
+force_full_screen()
+{
+    if [ "$WM" = none ]; then
+        xdo windowmove "$1" 0 0 && xdo windowsize "$1" 1280 1024 || fail "cannot resize window $1"
+        wait_for_size "$1" 1280x1024
+    else
+        wmctrl -i -r "$1" -b add,fullscreen || fail "cannot ask for window $1 at full screen"
+        poll_until "$E2E_TIMEOUT" "window $1 to be full screen" e2e_full_screen "$1"
+    fi
+    pass "$WM: window $1 at full screen measures $(client_size "$1")"
+}
+
+leave_full_screen()
+{
+    if [ "$WM" = none ]; then
+        xdo windowsize "$1" "${2%x*}" "${2#*x}"
+    else
+        wmctrl -i -r "$1" -b remove,fullscreen
+    fi || fail "cannot take window $1 out of full screen"
+    wait_for_size "$1" "$2"
+}
+
+# e2e_only_background SHOT WID DESIGNED: shoots the screen into SHOT and finds
+# the screen beyond the window's designed client area (WIDTHxHEIGHT at the top
+# left of the window, which covers the screen) plain black.
+e2e_only_background()
+{
+    local shot=$1 wid=$2 w=${3%x*} h=${3#*x} ox oy region colours
+    screenshot "$shot"
+    read -r ox oy < <(client_origin "$wid") || fail "window $wid is gone"
+    for region in "$((1280 - ox - w))x$((1024 - oy))+$((ox + w))+$oy" "${w}x$((1024 - oy - h))+$ox+$((oy + h))"; do
+        colours=$(convert "$shot" -crop "$region" +repage -format '%k %[max]' info:) ||
+            fail "cannot read $region of $shot"
+        E2E_SEEN="$region: $colours (colours, brightest)"
+        [ "$colours" = "1 0" ] || return 1
+    done
+}
+
+# only_background SHOT WID DESIGNED: waits for the window to be painted at its
+# new size, with nothing beyond the designed area.
+only_background()
+{
+    poll_until "$E2E_TIMEOUT" "only plain black beyond the designed $3 area in $1" \
+        e2e_only_background "$@"
+}
+
+# R, then the title window at full screen during remapping: Begin, moved away
+# below the picture, must not show. Eight keys then open the main window.
+check_title_remapping()
+{
+    TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
+    activate_window "$TITLE_WID"
+    press_key "$TITLE_WID" r
+    poll_until "$E2E_TIMEOUT" "the prompt for the first key" e2e_prompt_read
+    force_full_screen "$TITLE_WID"
+    only_background "$SHOTS-title.png" "$TITLE_WID" "$SIZE_TITLE"
+    pass "$WM: the title window at full screen shows only its designed area while remapping"
+    leave_full_screen "$TITLE_WID" "$TITLE_RESTORED"
+    local k
+    for k in "${E2E_BIT_KEYS[@]}"; do
+        press_key "$TITLE_WID" "$k"
+    done
+    WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
+    wait_for_size "$WID" "$SIZE_COLLAPSED"
+    pass "$WM: eight keys open the main window, $SIZE_COLLAPSED"
+}
+
+e2e_prompt_read()
+{
+    read_tree || return 1
+    E2E_SEEN=$(awk -F'\t' '$2 == "label" && $6 == 1 { print $3 }' "$TREE" | tr '\n' '|')
+    field label 3 "Enter desired key for: 128" 3 >/dev/null
+}
+
+# play_goal_by_keys: reads the goal and types its bits, then Enter submits.
+play_goal_by_keys()
+{
+    poll_until "$E2E_TIMEOUT" "the goal on the accessibility bus" e2e_goal_read
+    local k
+    for k in $(bit_keys "$GOAL"); do
+        press_key "$WID" "$k"
+    done
+    press_key "$WID" Return
+}
+
+check_round_won_by_keys()
+{
+    activate_window "$WID"
+    press_key "$WID" Return
+    wait_for_name "$WID" "$CAPTION_ROUND1"
+    play_goal_by_keys
+    wait_for_name "$WID" "$CAPTION_ROUND2"
+    pass "$WM: Enter starts a round, the keys for goal $GOAL and Enter win it"
+}
+
+e2e_blue_sum_cleared()
+{
+    read_tree || return 1
+    local sum
+    sum=$(described "The sum of your clicks") || return 1
+    E2E_SEEN="your sum «$sum»"
+    [ -z "$(trim "$sum")" ]
+}
+
+# Escape during the next round; the computer completes the goal and the game is
+# over, the window grows once it is (or stays) on screen.
+check_escape_and_game_over()
+{
+    press_key "$WID" Return
+    poll_until "$E2E_TIMEOUT" "the next round to start" e2e_blue_sum_cleared
+    press_key "$WID" Escape
+    if ((GRANTS_MINIMIZE)); then
+        poll_until "$E2E_TIMEOUT" "Escape to minimize window $WID" is_minimized "$WID"
+        wait_for_name "$WID" "Score: 1"
+        [ "$(client_size "$WID")" = "$SIZE_COLLAPSED" ] || fail "the window grew while minimized"
+        pass "$WM: minimized on Escape, the game over waits for the window to come back"
+        activate_window "$WID"
+        poll_until "$E2E_TIMEOUT" "window $WID to be shown again" is_restored "$WID"
+    else
+        wait_for_name "$WID" "Score: 1"
+        [ "$(map_state "$WID")" = IsViewable ] || fail "window $WID left the screen on Escape"
+    fi
+    wait_for_size "$WID" "$SIZE_EXPANDED"
+    pass "$WM: the game over grows the window to $SIZE_EXPANDED"
+    screenshot "$SHOTS-game-over.png"
+}
+
+# At full screen nothing below or beside the designed area shows (Minimize,
+# Beep and the spare bit pictures lie there), and Play Again is where it was.
+check_full_screen()
+{
+    force_full_screen "$WID"
+    only_background "$SHOTS-full-screen.png" "$WID" "$SIZE_EXPANDED"
+    pass "$WM: the main window at full screen shows only its designed area"
+    click_client "$WID" "$PLAY_AGAIN_X" "$PLAY_AGAIN_Y"
+    wait_for_name "$WID" "$CAPTION_IDLE"
+    pass "$WM: Play Again at full screen starts a new game"
+    leave_full_screen "$WID" "$SIZE_COLLAPSED"
+}
+
+# A wrong answer by Space ends the game at once; Exit ends the program.
+check_exit()
+{
+    activate_window "$WID"
+    press_key "$WID" Return
+    wait_for_name "$WID" "$CAPTION_ROUND1"
+    poll_until "$E2E_TIMEOUT" "the goal on the accessibility bus" e2e_goal_read
+    local key=a
+    ((GOAL == 128)) && key=s
+    press_key "$WID" "$key"
+    press_key "$WID" space
+    wait_for_name "$WID" "Score: 0"
+    wait_for_size "$WID" "$SIZE_EXPANDED"
+    click_client "$WID" "$EXIT_X" "$EXIT_Y"
+    wait_game_exit "$E2E_TIMEOUT"
+    [ "$GAME_STATUS" -eq 0 ] || fail "Exit ended the game with status $GAME_STATUS"
+    pass "$WM: a wrong answer ends the game, Exit ends the program with status 0"
+}
+
+main()
+{
+    e2e_require_tools wmctrl convert
+    e2e_require_a11y
+    [ -x "$GAME" ] || fail "no game at $GAME (build it first)"
+    local t0=$SECONDS
+    start_x_session --wm "$WM"
+    start_accessibility_bus
+    start_game --accessible "$LOG" "$GAME"
+    TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
+    activate_window "$TITLE_WID"
+    # Where the window manager keeps it: a tiling one gives it a tile.
+    TITLE_RESTORED=$(client_size "$TITLE_WID")
+    check_title_remapping
+    check_round_won_by_keys
+    check_escape_and_game_over
+    check_full_screen
+    check_exit
+    printf 'e2e_desktop %s: all checks passed in %ss on %s\n' "$WM" $((SECONDS - t0)) "$DISPLAY"
+}
+
+main
