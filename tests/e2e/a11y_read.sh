@@ -42,6 +42,9 @@ trim() { local v=$1; v=${v#"${v%%[! ]*}"}; printf '%s' "${v%"${v##*[! ]}"}"; }
 # The caption of each top-level window of the game, one a line.
 window_captions() { awk -F'\t' '$2 == "frame" && $6 == 1 { print $1 }' "$TREE"; }
 
+# frame_size CAPTION: WIDTHxHEIGHT of the window on screen with that caption.
+frame_size() { awk -F'\t' -v c="$1" '$2 == "frame" && $6 == 1 && $1 == c { print $9; exit }' "$TREE"; }
+
 # The goal of the round in play, as the goal label reads it; sets GOAL.
 e2e_goal_read()
 {

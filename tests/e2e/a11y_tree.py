@@ -2,13 +2,14 @@
 """Prints what a screen reader finds of one running program, read over the
 accessibility bus: one line per object, tab-separated, in the tree's order:
 
-    window  role  name  description  text  showing  checkable  checked
+    window  role  name  description  text  showing  checkable  checked  size
 
 where window is the caption of the top-level window the object is in, text is
 the object's text (text boxes only; line breaks as \\n), showing is 1 when
 the object is on screen, and checkable and checked are 1 for an object that
-stands for something on or off, and for one that is on. Exits 3 when the
-program is not on the bus (yet).
+stands for something on or off, and for one that is on, and size is the
+object's WIDTHxHEIGHT on screen. Exits 3 when the program is not on the bus
+(yet).
 
     a11y_tree.py PID
 """
@@ -30,6 +31,14 @@ def text_of(accessible):
     return text.getText(0, -1)
 
 
+def size_of(accessible):
+    try:
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return ""
+    return "%dx%d" % (extents.width, extents.height)
+
+
 def walk(accessible, window, lines):
     role = accessible.getRoleName()
     states = accessible.getState()
@@ -45,6 +54,7 @@ def walk(accessible, window, lines):
                 "1" if showing else "0",
                 "1" if states.contains(pyatspi.STATE_CHECKABLE) else "0",
                 "1" if states.contains(pyatspi.STATE_CHECKED) else "0",
+                size_of(accessible),
             )
         )
     )

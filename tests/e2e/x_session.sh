@@ -160,23 +160,30 @@ e2e_start_xvfb()
 
 # e2e_wait_root_property SECONDS PROPERTY REGEX: waits, woken by the X events
 # that report each change, for a property of the root window to match REGEX.
+# xprop may subscribe just after a change it then never reports, so the
+# property is also read once a second while nothing arrives.
+e2e_root_property_is() { [[ $(xprop -root "$1" 2>/dev/null) =~ $2 ]]; }
 e2e_wait_root_property()
 {
-    local limit=$1 prop=$2 re=$3 spy spy_pid line deadline
+    local limit=$1 prop=$2 re=$3 spy spy_pid line deadline found=1
     # Every property: xprop cannot watch one whose name the server has not seen yet.
     exec {spy}< <(exec timeout "$limit" xprop -root -spy 2>/dev/null)
     spy_pid=$!
     deadline=$((SECONDS + limit + 1))
-    while ((SECONDS < deadline)) && IFS= read -r -t $((deadline - SECONDS)) line <&"$spy"; do
-        if [[ $line == "$prop("* && $line =~ $re ]]; then
-            exec {spy}<&-
-            kill "$spy_pid" 2>/dev/null
-            return 0
+    local status
+    while ((SECONDS < deadline)); do
+        IFS= read -r -t 1 line <&"$spy"
+        status=$?
+        if ((status == 0)); then
+            [[ $line == "$prop("* && $line =~ $re ]] && found=0 && break
+            continue
         fi
+        ((status > 128)) || sleep 1 # the spy has ended; only the reading is left
+        e2e_root_property_is "$prop" "$re" && found=0 && break
     done
     exec {spy}<&-
     kill "$spy_pid" 2>/dev/null
-    return 1
+    return "$found"
 }
 
 # start_x_session [--wm openbox|xfwm4|i3|none]: starts Xvfb on a display of
