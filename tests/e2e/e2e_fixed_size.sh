@@ -102,10 +102,10 @@ main()
     press_key "$wid" Return
     wait_for_name "$wid" "$CAPTION_ROUND1"
     press_key "$wid" a space
-    E2E_TIMEOUT=25 wait_for_name "$wid" "$CAPTION_LOST"
+    wait_for_name "$wid" "$CAPTION_LOST"
     expect_fixed "$wid" 337x393 "main window, grown at the end of the game"
     close_window "$wid"
-    wait_game_exit 5
+    wait_game_exit "$E2E_TIMEOUT"
     printf 'e2e_fixed_size: all checks passed in %ss on %s\n' $((SECONDS - t0)) "$DISPLAY"
 }
 

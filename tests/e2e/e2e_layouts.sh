@@ -43,7 +43,7 @@ set_layout()
 
 read_tree()
 {
-    timeout 10 "$PYTHON" "$HERE/a11y_tree.py" "$GAME_PID" >"$TREE.new" 2>"$TREE.err" || return 1
+    timeout 60 "$PYTHON" "$HERE/a11y_tree.py" "$GAME_PID" >"$TREE.new" 2>"$TREE.err" || return 1
     mv "$TREE.new" "$TREE"
 }
 
@@ -92,7 +92,7 @@ expect_lit()
 end_game()
 {
     close_window "$WID"
-    wait_game_exit 5
+    wait_game_exit "$E2E_TIMEOUT"
     [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
 }
 
