@@ -142,7 +142,7 @@ private Q_SLOTS:
         ui::Windows windows(state, rt);
         int paints = 0;
         bool builtAtFirstPaint = false;
-        PaintSpy spy(windows.frmSplash().form().widget(), [&] {
+        PaintSpy spy(windows.frmSplash().form().client(), [&] {
             if (paints++ == 0)
                 builtAtFirstPaint = windows.frmMainBuilt();
         });
