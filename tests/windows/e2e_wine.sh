@@ -15,7 +15,7 @@ WINE=$2
 export WINEPREFIX=$3 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINESERVER=$(dirname "$WINE")/wineserver
 LOG=$BUILD_DIR/e2e-wine.log
-: "${QUILLORN_VERSION:?}"
+: "${QUILLORN_VERSION:?}" "${OBJDUMP:=x86_64-w64-mingw32-objdump}"
 INSTALLER=$BUILD_DIR/quillorn-$QUILLORN_VERSION-setup.exe
 
 . "$(dirname "$0")/../e2e/x_session.sh"
@@ -52,6 +52,30 @@ wine_bounded()
     return "$status"
 }
 
+# exe_resources EXE: "type ID" per resource type the program carries, and
+# "icon" per image of its icon (type 3).
+exe_resources()
+{
+    "$OBJDUMP" -p "$1" | awk '
+        /Resource Directory section/ { r = 1 }
+        r && /^[0-9a-f]+   Entry: ID:/ { t = $4; sub(",", "", t); print "type " t }
+        r && t == "0x000003" && /^[0-9a-f]+     Entry: ID:/ { print "icon" }'
+}
+
+# Icon images, group icon and version information, with the version's text.
+check_resources()
+{
+    local exe=$1 res images
+    res=$(exe_resources "$exe") || fail "cannot read the resources of $exe"
+    images=$(od -An -tu2 -j4 -N2 "$BUILD_DIR/quillorn.ico" | tr -d ' ')
+    [ "$(grep -c '^icon$' <<<"$res")" = "$images" ] ||
+        fail "${exe##*/} carries $(grep -c '^icon$' <<<"$res") icon images, not the icon's $images"
+    grep -qx 'type 0x00000e' <<<"$res" || fail "${exe##*/} has no group icon"
+    grep -qx 'type 0x000010' <<<"$res" || fail "${exe##*/} has no version information"
+    strings -el "$exe" | grep -A1 -x ProductVersion | grep -qx "$QUILLORN_VERSION" ||
+        fail "${exe##*/} does not give its version as $QUILLORN_VERSION"
+}
+
 uninstall_key_present() { "$WINE" reg query "$UNINSTALL_KEY" >/dev/null 2>&1; }
 
 install_silently()
@@ -69,6 +93,9 @@ install_silently()
     "$WINE" reg query "$UNINSTALL_KEY" /v DisplayVersion 2>/dev/null | grep -q "$QUILLORN_VERSION" ||
         fail "no uninstall entry for version $QUILLORN_VERSION under $UNINSTALL_KEY"
     pass "the installer ran silently: programs, Qt, runtime, Start-menu entry and uninstall entry"
+    check_resources "$INSTDIR/quillorn.exe"
+    check_resources "$INSTDIR/quillorn-keeper.exe"
+    pass "both programs carry the icon's $(od -An -tu2 -j4 -N2 "$BUILD_DIR/quillorn.ico" | tr -d ' ') images and version $QUILLORN_VERSION"
 }
 
 # The installed game only: no Qt path from the build reaches it.
