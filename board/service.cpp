@@ -51,8 +51,13 @@ Service::Service(Store& store, Options options, RateLimiter::Clock clock, Today 
 Reply Service::topPage()
 {
     const std::uint64_t generation = m_store.generation();
-    std::lock_guard lock(m_cacheMutex);
+    {
+        std::shared_lock lock(m_cacheMutex);
+        if (generation == m_cachedGeneration)
+            return {200, "text/html; charset=utf-8", m_cachedTop};
+    }
     // The page changes only with a write, so it is built once per write.
+    std::unique_lock lock(m_cacheMutex);
     if (generation != m_cachedGeneration) {
         m_cachedTop = pages::top(m_store.top(0, kTopCount), m_store.count());
         m_cachedGeneration = generation;

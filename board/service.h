@@ -10,7 +10,7 @@
 #include <QString>
 
 #include <functional>
-#include <mutex>
+#include <shared_mutex>
 
 namespace board {
 
@@ -58,7 +58,8 @@ private:
     Options m_options;
     RateLimiter m_limiter;
     Today m_today;
-    std::mutex m_cacheMutex;
+    // Readers of the page never wait for each other, only for a rebuild.
+    std::shared_mutex m_cacheMutex;
     std::uint64_t m_cachedGeneration = ~std::uint64_t{0};
     QByteArray m_cachedTop;
 };
