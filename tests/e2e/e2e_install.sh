@@ -71,17 +71,22 @@ has_relation()
 }
 
 # The game for players in /usr/games, the keeper's reader for the scoreboard
-# in a package of its own, in /usr/bin.
+# in a package of its own, in /usr/bin; every package made (debug symbols
+# aside) unpacked into one root.
 install_deb()
 {
     local deb name field depends
     DEB_DIR=${QUILLORN_DEB_DIR:?}
     GAME_DEB=$DEB_DIR/quillorn_${QUILLORN_VERSION}_$(dpkg --print-architecture).deb
     KEEPER_DEB=$DEB_DIR/quillorn-keeper_${QUILLORN_VERSION}_$(dpkg --print-architecture).deb
-    for deb in "$GAME_DEB" "$KEEPER_DEB"; do
-        [ -f "$deb" ] || fail "no package $deb (built by the deb_build test)"
+    [ -f "$GAME_DEB" ] || fail "no package $GAME_DEB (built by the deb_build test)"
+    [ -f "$KEEPER_DEB" ] || fail "no package $KEEPER_DEB (built by the deb_build test)"
+    PACKAGES=""
+    for deb in "$DEB_DIR"/*.deb; do
         name=${deb##*/}
         name=${name%%_*}
+        case $name in *-dbgsym) continue ;; esac
+        PACKAGES="$PACKAGES $name"
         [ "$(control_field "$deb" Package)" = "$name" ] || fail "${deb##*/} is not the package $name"
         [ "$(control_field "$deb" Version)" = "$QUILLORN_VERSION" ] ||
             fail "${deb##*/} has version «$(control_field "$deb" Version)», not «$QUILLORN_VERSION»"
@@ -98,7 +103,7 @@ install_deb()
         fail "quillorn does not recommend qt6-wayland: $(control_field "$GAME_DEB" Recommends)"
     has_relation "$(control_field "$KEEPER_DEB" Depends)" libqt6core6 ||
         fail "quillorn-keeper's Depends lacks libqt6core6: $(control_field "$KEEPER_DEB" Depends)"
-    pass "quillorn and quillorn-keeper $QUILLORN_VERSION; the game depends on $depends"
+    pass "packages$PACKAGES, version $QUILLORN_VERSION; the game depends on $depends"
     PREFIX=$E2E_TMP/root/usr
     # Where Debian's layout puts things, whatever this build's cache says.
     QUILLORN_BINDIR=bin QUILLORN_GAMEDIR=games QUILLORN_DATADIR=share QUILLORN_MANDIR=share/man
@@ -239,7 +244,7 @@ check_licence()
         pass "LICENSE installed in $QUILLORN_DOCDIR"
         return
     fi
-    for pkg in quillorn quillorn-keeper; do
+    for pkg in $PACKAGES; do
         dir=$PREFIX/share/doc/$pkg
         file=$dir/copyright
         [ -f "$file" ] || fail "no copyright file at $file"
@@ -252,7 +257,7 @@ check_licence()
         gzip -dc "$dir/changelog.gz" | head -n 1 | grep -q "^quillorn ($QUILLORN_VERSION)" ||
             fail "$dir/changelog.gz does not begin with version $QUILLORN_VERSION"
     done
-    pass "each package carries its copyright (the LICENSE text) and changelog.gz"
+    pass "each of$PACKAGES carries its copyright (the LICENSE text) and changelog.gz"
 }
 
 # Each installed program loads only system libraries and searches no folder
