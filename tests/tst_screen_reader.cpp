@@ -23,14 +23,35 @@ QString spoken(QWidget* widget)
     return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
 
-// The names of the children a screen reader walks, of one role.
+// What a screen reader walks below a window: its children, and theirs below
+// a plain client area, with each parent claiming the child that names it.
+QList<QAccessibleInterface*> walked(QWidget* window)
+{
+    QList<QAccessibleInterface*> found;
+    QList<QAccessibleInterface*> parents{QAccessible::queryAccessibleInterface(window)};
+    while (!parents.isEmpty()) {
+        QAccessibleInterface* parent = parents.takeFirst();
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            QAccessibleInterface* child = parent->child(i);
+            if (!child || child->parent() != parent || parent->indexOfChild(child) != i) {
+                qWarning("the tree is inconsistent at child %d", i);
+                return {};
+            }
+            found << child;
+            if (child->role() == QAccessible::Client)
+                parents << child;
+        }
+    }
+    return found;
+}
+
+// The names of the objects of one role in that walk.
 QStringList childrenOf(QWidget* window, QAccessible::Role role)
 {
     QStringList names;
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
-    for (int i = 0; face && i < face->childCount(); ++i)
-        if (face->child(i)->role() == role)
-            names << face->child(i)->text(QAccessible::Name);
+    for (QAccessibleInterface* face : walked(window))
+        if (face->role() == role)
+            names << face->text(QAccessible::Name);
     return names;
 }
 
@@ -183,20 +204,18 @@ private Q_SLOTS:
         named.sort();
         QCOMPARE(named, (QStringList{"Bit values: 128, 64, 32, 16, 8, 4, 2, 1",
                                      "Computer's ball, at bit 128"}));
+        const QList<QAccessibleInterface*> tree = walked(window);
         int decoration = 0;
-        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(window);
         for (QWidget* w : window->findChildren<QWidget*>()) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
             if (!face || face->role() != QAccessible::Graphic || !w->accessibleName().isEmpty())
                 continue;
             ++decoration;
-            QCOMPARE(tree->indexOfChild(face), -1);
+            QVERIFY(!tree.contains(face));
         }
         QCOMPARE(decoration, 6 + 2 + 6); // six tiles, two panels, six faces out of view
-        // The controls are all there, in the same order as the window's children.
+        // Every control is there, each claimed by the parent it names.
         QCOMPARE(childrenOf(window, QAccessible::Button).size(), 16 + 7);
-        for (int i = 0; i < tree->childCount(); ++i)
-            QCOMPARE(tree->indexOfChild(tree->child(i)), i);
     }
 
     void textBoxesAreNamed()

@@ -134,12 +134,18 @@ private:
 namespace {
 
 // A screen reader hears each window as a frame, as it does a desktop program's
-// main window, and passes over its decoration: pictures that have no name (the
-// background tiles, the panels, the pictures kept out of view) are no part of
-// the tree it reads.
+// main window.
 class FormAccessible final : public QAccessibleWidget {
 public:
     explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+};
+
+// The client area holds the controls, and passes over the window's decoration:
+// pictures that have no name (the background tiles, the panels, the pictures
+// kept out of view) are no part of the tree a screen reader reads.
+class ClientAccessible final : public QAccessibleWidget {
+public:
+    explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
 
     int childCount() const override { return int(spoken().size()); }
     QAccessibleInterface* child(int index) const override
@@ -156,9 +162,7 @@ private:
     QList<QAccessibleInterface*> spoken() const
     {
         QList<QAccessibleInterface*> children;
-        // The controls sit on the client area; the screen reader hears them as
-        // the window's own.
-        for (QObject* object : static_cast<FormWidget*>(widget())->client->children()) {
+        for (QObject* object : widget()->children()) {
             auto* w = qobject_cast<QWidget*>(object);
             if (!w || w->isWindow())
                 continue;
@@ -176,6 +180,8 @@ QAccessibleInterface* formAccessible(const QString&, QObject* object)
 {
     if (auto* form = dynamic_cast<FormWidget*>(object))
         return new FormAccessible(form);
+    if (auto* client = dynamic_cast<ClientArea*>(object))
+        return new ClientAccessible(client);
     return nullptr;
 }
 
