@@ -5,6 +5,7 @@
 # Installs BUILD_DIR/quillorn-VERSION-setup.exe silently into the Wine prefix
 # PREFIX, starts the installed game on the real windows platform plug-in,
 # plays a round with the mouse and the keys, closes it, and uninstalls.
+# First the fonts suite on that plug-in, where Wine's GDI matches Arial.
 # Leaves BUILD_DIR/e2e-wine-title.png and e2e-wine-main.png. The tests' own
 # Wine server is stopped before and after, so the game meets ours.
 set -u
@@ -15,7 +16,7 @@ WINE=$2
 export WINEPREFIX=$3 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINESERVER=$(dirname "$WINE")/wineserver
 LOG=$BUILD_DIR/e2e-wine.log
-: "${QUILLORN_VERSION:?}" "${OBJDUMP:=x86_64-w64-mingw32-objdump}"
+: "${QUILLORN_VERSION:?}" "${OBJDUMP:=x86_64-w64-mingw32-objdump}" "${FONTS_TEST:?}"
 INSTALLER=$BUILD_DIR/quillorn-$QUILLORN_VERSION-setup.exe
 
 . "$(dirname "$0")/../e2e/x_session.sh"
@@ -74,6 +75,15 @@ check_resources()
     grep -qx 'type 0x000010' <<<"$res" || fail "${exe##*/} has no version information"
     strings -el "$exe" | grep -A1 -x ProductVersion | grep -qx "$QUILLORN_VERSION" ||
         fail "${exe##*/} does not give its version as $QUILLORN_VERSION"
+}
+
+# The windows plug-in asks GDI for Arial, which in Wine needs the prefix's
+# renamed Liberation Sans; without it a serif face clips every text.
+check_fonts_on_windows_plugin()
+{
+    QT_QPA_PLATFORM=windows timeout 60 "$BUILD_DIR/wine-run" "$FONTS_TEST" >"$E2E_TMP/fonts.log" 2>&1 ||
+        fail "the fonts suite failed on the windows plug-in: $(grep -m 3 'FAIL' "$E2E_TMP/fonts.log" | tr '\n' ' ')"
+    pass "Arial has Arial's advance widths on the windows plug-in"
 }
 
 uninstall_key_present() { "$WINE" reg query "$UNINSTALL_KEY" >/dev/null 2>&1; }
@@ -166,6 +176,7 @@ main()
     local t0=$SECONDS
     stop_wine
     start_x_session
+    check_fonts_on_windows_plugin
     install_silently
     play
     uninstall_silently
