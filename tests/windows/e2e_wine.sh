@@ -19,6 +19,7 @@ LOG=$BUILD_DIR/e2e-wine.log
 : "${QUILLORN_VERSION:?}" "${OBJDUMP:=x86_64-w64-mingw32-objdump}" "${FONTS_TEST:?}"
 INSTALLER=$BUILD_DIR/quillorn-$QUILLORN_VERSION-setup.exe
 
+# shellcheck source=tests/e2e/x_session.sh
 . "$(dirname "$0")/../e2e/x_session.sh"
 
 # Wine starts its first program in a few seconds on a loaded machine.
@@ -34,8 +35,6 @@ CAPTION_ROUND1="Score: 0, Now playing round: 1"
 CAPTION_LOST="Score: 0"
 SIZE_COLLAPSED=337x182
 SIZE_EXPANDED=337x393
-BEGIN_X=$((168 + 65 / 2))
-BEGIN_Y=$((184 + 25 / 2))
 START_X=$((9 + 65 / 2))
 START_Y=$((128 + 25 / 2))
 
