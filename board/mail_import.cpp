@@ -8,12 +8,16 @@ namespace board {
 
 namespace {
 
+// Without mail quoting and a quoted-printable soft break.
 QString unquote(QString line)
 {
     qsizetype i = 0;
     while (i < line.size() && (line[i] == QLatin1Char('>') || line[i].isSpace()))
         ++i;
-    return line.mid(i).trimmed();
+    line = line.mid(i).trimmed();
+    if (line.endsWith(QLatin1Char('=')))
+        line.chop(1);
+    return line;
 }
 
 QString senderName(const QString& header)

@@ -81,6 +81,10 @@ QString cleanCode(QStringView pasted)
         // Mail quoting, any depth: "> ", ">>", "> > ".
         while (!line.isEmpty() && (line.front() == QLatin1Char('>') || line.front().isSpace()))
             line = line.mid(1);
+        // A quoted-printable soft break: "=" at the end of a wrapped line.
+        line = line.trimmed();
+        if (line.endsWith(QLatin1Char('=')))
+            line.chop(1);
         for (const QChar c : line)
             if (!c.isSpace())
                 code.append(c);

@@ -30,8 +30,9 @@ struct Judgement {
     Entry entry;     // when accepted: everything but id and received
 };
 
-// The code as pasted from a mail: wrapped over lines, quoted with "> ", with
-// blanks anywhere. Only the characters of the code are left.
+// The code as pasted from a mail: wrapped over lines (with a quoted-printable
+// "=" at a line's end or not), quoted with "> ", with blanks anywhere. Only
+// the characters of the code are left.
 QString cleanCode(QStringView pasted);
 
 // A display name: 1 to 24 characters after trimming, letters of any script,

@@ -42,6 +42,8 @@ private Q_SLOTS:
         QTest::newRow("wrapped and quoted in a reply")
             << "> " + good.left(30) + "\r\n> " + good.mid(30, 30) + "\n>> " + good.mid(60) << "Ann"
             << 0.25 << "";
+        QTest::newRow("soft breaks of quoted-printable")
+            << good.left(30) + "=\r\n" + good.mid(30, 30) + "=\n" + good.mid(60) << "Ann" << 0.25 << "";
         QTest::newRow("not a code") << "hello" << "Ann" << 0.25 << "bad-separators";
         QTest::newRow("nothing pasted") << "" << "Ann" << 0.25 << "empty";
         QTest::newRow("cut short") << good.left(good.size() - 1) << "Ann" << 0.25
@@ -179,7 +181,8 @@ private Q_SLOTS:
         const QString mails =
             "From: \"Ann Example\" <ann@example.net>\nSubject: my score\n\nHello,\n"
             "here is my code:\n" + a.left(40) + "\n" + a.mid(40) + "\n\nthanks\n\n"
-            "From: bo@example.net\nSubject: Re: scores\n\n> Bo Lee\n> " + b + "\n\n"
+            "From: bo@example.net\nSubject: Re: scores\n\n> Bo Lee\n> " + b.left(50) + "=\n> " +
+            b.mid(50) + "\n\n"
             "Cy: " + c + "\n"
             "From: Di <di@example.net>\n\n" + d + "\n";
         const QList<board::MailedCode> found = board::findMailedCodes(mails);
