@@ -21,7 +21,7 @@ struct Entry {
     QString timeText; // as the game wrote it
     QString version;
     QDate played;
-    int keyboard = 0; // percent of bit toggles made from the keyboard
+    int keyboard = 0;   // percent of bit toggles made from the keyboard
     QDateTime received; // UTC
 
     double secondsPerRound() const { return score > 0 ? timeMs / 1000.0 / score : 0.0; }

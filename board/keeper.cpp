@@ -35,15 +35,13 @@ bool admit(Context& c, const QString& name, const QString& code, QString& result
     return false;
 }
 
-template <typename Each>
-void forEachEntry(Store& store, Each each)
+template <typename Each> void forEachEntry(Store& store, Each each)
 {
     for (int offset = 0;; offset += kChunk) {
         const QList<RankedEntry> chunk = store.top(offset, kChunk);
         for (const RankedEntry& r : chunk)
             each(r);
-        if (chunk.size() < kChunk)
-            break;
+        if (chunk.size() < kChunk) break;
     }
 }
 
@@ -77,10 +75,10 @@ int import(Context& c, const QString& text)
     int refused = 0;
     for (const MailedCode& m : codes) {
         QString result;
-        if (!admit(c, m.name, m.code, result))
-            ++refused;
-        c.out << "line " << m.line << ", " << (m.name.isEmpty() ? QStringLiteral("(no name)") : m.name)
-              << ": " << result << Qt::endl;
+        if (!admit(c, m.name, m.code, result)) ++refused;
+        c.out << "line " << m.line << ", "
+              << (m.name.isEmpty() ? QStringLiteral("(no name)") : m.name) << ": " << result
+              << Qt::endl;
     }
     c.out << codes.size() - refused << " added, " << refused << " refused" << Qt::endl;
     return refused == 0 ? 0 : 1;

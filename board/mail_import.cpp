@@ -15,8 +15,7 @@ QString unquote(QString line)
     while (i < line.size() && (line[i] == QLatin1Char('>') || line[i].isSpace()))
         ++i;
     line = line.mid(i).trimmed();
-    if (line.endsWith(QLatin1Char('=')))
-        line.chop(1);
+    if (line.endsWith(QLatin1Char('='))) line.chop(1);
     return line;
 }
 
@@ -34,8 +33,7 @@ QString senderName(const QString& header)
     if (display.size() >= 2 && display.startsWith(QLatin1Char('"')) &&
         display.endsWith(QLatin1Char('"')))
         display = display.mid(1, display.size() - 2).trimmed();
-    if (!display.isEmpty())
-        return display;
+    if (!display.isEmpty()) return display;
     return address.section(QLatin1Char('@'), 0, 0);
 }
 
@@ -66,8 +64,7 @@ QList<MailedCode> findMailedCodes(const QString& text)
             const bool nameLike = !line.isEmpty() && line.size() <= 24 &&
                                   !header.match(line).hasMatch() &&
                                   !line.endsWith(QLatin1Char(':'));
-            if (!line.isEmpty())
-                previous = nameLike ? line : QString();
+            if (!line.isEmpty()) previous = nameLike ? line : QString();
             continue;
         }
         MailedCode c;
@@ -78,8 +75,7 @@ QList<MailedCode> findMailedCodes(const QString& text)
                                                     : sender;
         while (i + 1 < lines.size()) {
             const QString next = unquote(lines[i + 1]);
-            if (!hexLine.match(next).hasMatch())
-                break;
+            if (!hexLine.match(next).hasMatch()) break;
             c.code += next;
             ++i;
         }

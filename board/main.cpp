@@ -107,8 +107,7 @@ bool parse(const QStringList& args, Arguments& a, QString& error)
 bool splitListen(const QString& listen, QString& host, int& port)
 {
     const qsizetype colon = listen.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0)
-        return false;
+    if (colon <= 0) return false;
     host = listen.left(colon);
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
         host = host.mid(1, host.size() - 2);
@@ -182,10 +181,8 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!parse(args, a, error))
-        return usageError(error);
-    if (a.command.isEmpty())
-        return usageError(QStringLiteral("no command given"));
+    if (!parse(args, a, error)) return usageError(error);
+    if (a.command.isEmpty()) return usageError(QStringLiteral("no command given"));
 
     const QString database = a.database.isEmpty() ? board::Store::defaultLocation() : a.database;
     board::Store store;
@@ -198,32 +195,31 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    board::keeper::Context c{store, {.minSecondsPerRound = a.floor}, QDate::currentDate(), out, err};
+    board::keeper::Context c{
+        store, {.minSecondsPerRound = a.floor}, QDate::currentDate(), out, err};
     const QString& cmd = a.command;
     const qsizetype n = a.positional.size();
-    if (cmd == QLatin1String("serve") && n == 0)
-        return serve(store, a, database);
+    if (cmd == QLatin1String("serve") && n == 0) return serve(store, a, database);
     if (cmd == QLatin1String("add") && n == 1 && !a.name.isNull())
         return board::keeper::add(c, a.name, a.positional[0]);
     if (cmd == QLatin1String("import") && n == 1) {
         QFile file;
-        const bool opened = a.positional[0] == QLatin1String("-")
-                                ? file.open(stdin, QIODevice::ReadOnly)
-                                : (file.setFileName(a.positional[0]), file.open(QIODevice::ReadOnly));
+        const bool opened =
+            a.positional[0] == QLatin1String("-")
+                ? file.open(stdin, QIODevice::ReadOnly)
+                : (file.setFileName(a.positional[0]), file.open(QIODevice::ReadOnly));
         if (!opened) {
             err << "quillorn-board: cannot read " << a.positional[0] << Qt::endl;
             return 1;
         }
         return board::keeper::import(c, QString::fromUtf8(file.readAll()));
     }
-    if (cmd == QLatin1String("list") && n == 0)
-        return board::keeper::list(c);
+    if (cmd == QLatin1String("list") && n == 0) return board::keeper::list(c);
     if (cmd == QLatin1String("remove") && n == 1) {
         bool ok = false;
         const qint64 id = a.positional[0].toLongLong(&ok);
         return ok ? board::keeper::remove(c, id) : usageError(QStringLiteral("remove takes an ID"));
     }
-    if (cmd == QLatin1String("export") && n == 0 && a.csv)
-        return board::keeper::exportCsv(c);
+    if (cmd == QLatin1String("export") && n == 0 && a.csv) return board::keeper::exportCsv(c);
     return usageError(QStringLiteral("unknown command or wrong arguments: %1").arg(cmd));
 }

@@ -7,7 +7,10 @@ namespace board::pages {
 
 namespace {
 
-QString esc(const QString& text) { return text.toHtmlEscaped(); }
+QString esc(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
 
 // One layout for every page: the title, the two links, and the body.
 QByteArray page(const QString& title, const QString& body)
@@ -25,16 +28,16 @@ QByteArray page(const QString& title, const QString& body)
 
 QString form(const QString& code, const QString& name)
 {
-    return QStringLiteral(
-               "<form method=\"post\" action=\"/submit\">"
-               "<label for=\"code\">Validation code</label>"
-               "<textarea id=\"code\" name=\"code\" required spellcheck=\"false\" "
-               "autocomplete=\"off\">%1</textarea>"
-               "<label for=\"name\">Name to show (up to 24 characters)</label>"
-               "<input id=\"name\" name=\"name\" maxlength=\"64\" required value=\"%2\">"
-               "<button type=\"submit\">Submit</button></form>"
-               "<p class=\"small\">Paste the whole code, as the game showed it at the end of a game "
-               "of 90 or more won rounds. Line breaks and mail quoting do no harm.</p>")
+    return QStringLiteral("<form method=\"post\" action=\"/submit\">"
+                          "<label for=\"code\">Validation code</label>"
+                          "<textarea id=\"code\" name=\"code\" required spellcheck=\"false\" "
+                          "autocomplete=\"off\">%1</textarea>"
+                          "<label for=\"name\">Name to show (up to 24 characters)</label>"
+                          "<input id=\"name\" name=\"name\" maxlength=\"64\" required value=\"%2\">"
+                          "<button type=\"submit\">Submit</button></form>"
+                          "<p class=\"small\">Paste the whole code, as the game showed it at the "
+                          "end of a game "
+                          "of 90 or more won rounds. Line breaks and mail quoting do no harm.</p>")
         .arg(esc(code), esc(name));
 }
 

@@ -7,8 +7,7 @@ RateLimiter::RateLimiter(int limit, Clock clock) : m_limit(limit), m_clock(std::
 
 bool RateLimiter::allow(const QString& address)
 {
-    if (m_limit <= 0)
-        return true;
+    if (m_limit <= 0) return true;
     const std::int64_t now = m_clock();
     std::lock_guard lock(m_mutex);
     // Now and then forget addresses that have gone quiet, so that the table
@@ -21,8 +20,7 @@ bool RateLimiter::allow(const QString& address)
     std::deque<std::int64_t>& times = m_recent[address];
     while (!times.empty() && now - times.front() >= kWindowMs)
         times.pop_front();
-    if (static_cast<int>(times.size()) >= m_limit)
-        return false;
+    if (static_cast<int>(times.size()) >= m_limit) return false;
     times.push_back(now);
     return true;
 }

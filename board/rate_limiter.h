@@ -14,7 +14,7 @@ namespace board {
 // At most `limit` submissions from one address in any minute. The clock is
 // given in milliseconds, so tests decide the time.
 class RateLimiter {
-public:
+  public:
     using Clock = std::function<std::int64_t()>;
     static constexpr std::int64_t kWindowMs = 60'000;
 
@@ -23,7 +23,7 @@ public:
     // True when the submission may go on; it is then counted.
     bool allow(const QString& address);
 
-private:
+  private:
     int m_limit;
     Clock m_clock;
     std::mutex m_mutex;

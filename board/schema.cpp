@@ -15,8 +15,7 @@ namespace {
 bool exec(QSqlDatabase& db, const QString& sql, QString& error)
 {
     QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
+    if (q.exec(sql)) return true;
     error = q.lastError().text();
     return false;
 }
@@ -50,14 +49,14 @@ bool prepare(QSqlDatabase& db, QString& error)
 {
     const bool postgres = db.driverName() == QLatin1String("QPSQL");
     // "already exists, skipping" is no news on every start.
-    if (postgres)
-        QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    if (postgres) QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO WARNING"));
     if (!db.transaction()) {
         error = db.lastError().text();
         return false;
     }
-    bool ok = exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"),
-                   error);
+    bool ok = exec(
+        db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"),
+        error);
     int version = 0;
     if (ok) {
         QSqlQuery q(db);
@@ -69,8 +68,7 @@ bool prepare(QSqlDatabase& db, QString& error)
     }
     if (ok && version == 0) {
         for (const QString& sql : createStatements(postgres))
-            if (!(ok = exec(db, sql, error)))
-                break;
+            if (!(ok = exec(db, sql, error))) break;
     } else if (ok && version > kVersion) {
         error = QStringLiteral("the database is of schema version %1, newer than this board's %2")
                     .arg(version)

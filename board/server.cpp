@@ -35,7 +35,9 @@ Server::Server(Service& service, Options options)
 {
     httplib::Server& http = *m_http;
     const int threads = std::max(m_options.threads, 2);
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    http.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
     http.set_read_timeout(m_options.timeoutSeconds, 0);
     http.set_write_timeout(m_options.timeoutSeconds, 0);
     http.set_keep_alive_timeout(m_options.timeoutSeconds);
@@ -122,14 +124,21 @@ int Server::bind(QString& error)
         port = -1;
     }
     if (port <= 0) {
-        error = QStringLiteral("cannot listen on %1 port %2").arg(m_options.host).arg(m_options.port);
+        error =
+            QStringLiteral("cannot listen on %1 port %2").arg(m_options.host).arg(m_options.port);
         return 0;
     }
     return port;
 }
 
-bool Server::run() { return m_http->listen_after_bind(); }
+bool Server::run()
+{
+    return m_http->listen_after_bind();
+}
 
-void Server::stop() { m_http->stop(); }
+void Server::stop()
+{
+    m_http->stop();
+}
 
 } // namespace board

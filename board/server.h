@@ -15,7 +15,7 @@ class Service;
 
 // The board's HTTP front: routes, limits and the headers every reply carries.
 class Server {
-public:
+  public:
     struct Options {
         QString host = QStringLiteral("127.0.0.1");
         int port = 8737; // 0: any free port
@@ -37,7 +37,7 @@ public:
     bool run();
     void stop();
 
-private:
+  private:
     Service& m_service;
     Options m_options;
     std::unique_ptr<httplib::Server> m_http;

@@ -53,8 +53,7 @@ Reply Service::topPage()
     const std::uint64_t generation = m_store.generation();
     {
         std::shared_lock lock(m_cacheMutex);
-        if (generation == m_cachedGeneration)
-            return {200, "text/html; charset=utf-8", m_cachedTop};
+        if (generation == m_cachedGeneration) return {200, "text/html; charset=utf-8", m_cachedTop};
     }
     // The page changes only with a write, so it is built once per write.
     std::unique_lock lock(m_cacheMutex);
@@ -71,15 +70,19 @@ Reply Service::styleSheet()
     return {200, "text/css; charset=utf-8", css};
 }
 
-Reply Service::submitForm() { return {200, "text/html; charset=utf-8", pages::submitForm()}; }
+Reply Service::submitForm()
+{
+    return {200, "text/html; charset=utf-8", pages::submitForm()};
+}
 
 Service::Outcome Service::submit(const QString& code, const QString& name, const QString& client)
 {
     Outcome o;
     if (!m_limiter.allow(client)) {
         o.status = 429;
-        o.refusal = {QStringLiteral("rate-limited"),
-                     QStringLiteral("Too many submissions from your address; try again in a minute.")};
+        o.refusal = {
+            QStringLiteral("rate-limited"),
+            QStringLiteral("Too many submissions from your address; try again in a minute.")};
         return o;
     }
     const Judgement j = judge(code, name, m_today(), m_options.limits);
@@ -100,8 +103,9 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
         break;
     case Store::Outcome::Failed:
         o.status = 503;
-        o.refusal = {QStringLiteral("storage-failed"),
-                     QStringLiteral("The board could not store the score; please try again later.")};
+        o.refusal = {
+            QStringLiteral("storage-failed"),
+            QStringLiteral("The board could not store the score; please try again later.")};
         break;
     }
     return o;
@@ -131,8 +135,7 @@ Reply Service::submitFromApi(const QByteArray& body, const QString& client)
                                              "\"code\".")});
     const Outcome o = submit(object.value(QStringLiteral("code")).toString(),
                              object.value(QStringLiteral("name")).toString(), client);
-    if (o.status != 201)
-        return apiError(o.status, o.refusal);
+    if (o.status != 201) return apiError(o.status, o.refusal);
     return {201, kJson,
             json({{QStringLiteral("rank"), o.added.rank},
                   {QStringLiteral("id"), static_cast<qint64>(o.added.id)}})};
@@ -168,16 +171,21 @@ Reply Service::scores(const QString& offsetText, const QString& limitText)
                   {QStringLiteral("entries"), entries}})};
 }
 
-Reply Service::health() { return {200, "text/plain; charset=utf-8", "ok\n"}; }
+Reply Service::health()
+{
+    return {200, "text/plain; charset=utf-8", "ok\n"};
+}
 
-Reply Service::notFound() { return {404, "text/html; charset=utf-8", pages::notFound()}; }
+Reply Service::notFound()
+{
+    return {404, "text/html; charset=utf-8", pages::notFound()};
+}
 
 namespace {
 
 Reply plainError(int status, const Refusal& refusal, bool api)
 {
-    if (api)
-        return apiError(status, refusal);
+    if (api) return apiError(status, refusal);
     return {status, "text/plain; charset=utf-8", refusal.message.toUtf8() + '\n'};
 }
 
@@ -185,8 +193,8 @@ Reply plainError(int status, const Refusal& refusal, bool api)
 
 Reply Service::tooLarge(bool api)
 {
-    return plainError(413, {QStringLiteral("too-large"), QStringLiteral("A submission is at most 8 KiB.")},
-                      api);
+    return plainError(
+        413, {QStringLiteral("too-large"), QStringLiteral("A submission is at most 8 KiB.")}, api);
 }
 
 Reply Service::lengthRequired(bool api)

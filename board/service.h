@@ -23,7 +23,7 @@ struct Reply {
 // What each address of the board answers, apart from HTTP itself: the
 // server hands over the parts of a request and sends back the reply.
 class Service {
-public:
+  public:
     struct Options {
         Limits limits;
         int maxPerMinute = 20; // submissions per address; 0: no limit
@@ -45,7 +45,7 @@ public:
     static Reply tooLarge(bool api);
     static Reply lengthRequired(bool api);
 
-private:
+  private:
     struct Outcome {
         int status = 400;
         Refusal refusal;

@@ -42,8 +42,7 @@ bool configurePostgres(QSqlDatabase& db, const QString& location, QString& error
         query.removeAllQueryItems(QStringLiteral("host"));
     }
     db.setHostName(host);
-    if (url.port() > 0)
-        db.setPort(url.port());
+    if (url.port() > 0) db.setPort(url.port());
     db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));
     db.setUserName(url.userName(QUrl::FullyDecoded));
     db.setPassword(url.password(QUrl::FullyDecoded));
@@ -128,8 +127,7 @@ QString Store::defaultLocation()
 
 QString Store::displayName(const QString& location)
 {
-    if (!isPostgres(location))
-        return location;
+    if (!isPostgres(location)) return location;
     return QUrl(location).toString(QUrl::RemovePassword);
 }
 
@@ -148,8 +146,8 @@ bool Store::open(const QString& location, QString& error)
     submit({.run = [&](QSqlDatabase& db) {
         QString problem;
         const bool postgres = isPostgres(location);
-        db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                       m_connection);
+        db = QSqlDatabase::addDatabase(
+            postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connection);
         bool ok = db.isValid();
         if (!ok)
             problem = QStringLiteral("the Qt SQL driver for %1 is missing")
@@ -157,14 +155,10 @@ bool Store::open(const QString& location, QString& error)
         if (ok)
             ok = postgres ? configurePostgres(db, location, problem)
                           : configureSqlite(db, location, problem);
-        if (ok && !(ok = db.open()))
-            problem = db.lastError().text();
-        if (ok && !postgres)
-            ok = pragmas(db, problem);
-        if (ok)
-            ok = schema::prepare(db, problem);
-        if (!ok && problem.isEmpty())
-            problem = QStringLiteral("unknown error");
+        if (ok && !(ok = db.open())) problem = db.lastError().text();
+        if (ok && !postgres) ok = pragmas(db, problem);
+        if (ok) ok = schema::prepare(db, problem);
+        if (!ok && problem.isEmpty()) problem = QStringLiteral("unknown error");
         done.set_value(problem);
         return true;
     }});
@@ -175,8 +169,7 @@ bool Store::open(const QString& location, QString& error)
 
 Store::AddResult Store::add(Entry entry)
 {
-    if (!entry.received.isValid())
-        entry.received = QDateTime::currentDateTimeUtc();
+    if (!entry.received.isValid()) entry.received = QDateTime::currentDateTimeUtc();
     auto result = std::make_shared<AddResult>();
     std::promise<void> done;
     submit({.write = true,
@@ -213,7 +206,8 @@ Store::AddResult Store::add(Entry entry)
                     r.prepare(QStringLiteral(
                         "SELECT (SELECT COUNT(*) FROM scores WHERE score > ?)"
                         " + (SELECT COUNT(*) FROM scores WHERE score = ? AND time_ms < ?)"
-                        " + (SELECT COUNT(*) FROM scores WHERE score = ? AND time_ms = ? AND id < ?)"));
+                        " + (SELECT COUNT(*) FROM scores WHERE score = ? AND time_ms = ? AND id < "
+                        "?)"));
                     for (const QVariant& v :
                          {QVariant(entry.score), QVariant(entry.score),
                           QVariant::fromValue<qint64>(entry.timeMs), QVariant(entry.score),
@@ -249,7 +243,8 @@ QList<RankedEntry> Store::top(int offset, int limit)
     submit({.run = [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT %1 FROM scores %2 LIMIT ? OFFSET ?").arg(kColumns, kOrder));
+        q.prepare(
+            QStringLiteral("SELECT %1 FROM scores %2 LIMIT ? OFFSET ?").arg(kColumns, kOrder));
         q.addBindValue(limit);
         q.addBindValue(offset);
         if (q.exec())
@@ -287,8 +282,7 @@ bool Store::remove(std::int64_t id)
                     QSqlQuery q(db);
                     q.prepare(QStringLiteral("DELETE FROM scores WHERE id = ?"));
                     q.addBindValue(QVariant::fromValue<qint64>(id));
-                    if (!q.exec())
-                        return false;
+                    if (!q.exec()) return false;
                     *removed = q.numRowsAffected() > 0;
                     return true;
                 },
@@ -310,8 +304,7 @@ void Store::work()
             {
                 std::unique_lock lock(m_mutex);
                 m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-                if (m_jobs.empty())
-                    break;
+                if (m_jobs.empty()) break;
                 // Consecutive writes go together; a read runs alone, in order.
                 const bool write = m_jobs.front().write;
                 while (!m_jobs.empty() && m_jobs.front().write == write &&
@@ -325,8 +318,7 @@ void Store::work()
         }
         db.close();
     }
-    if (QSqlDatabase::contains(m_connection))
-        QSqlDatabase::removeDatabase(m_connection);
+    if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
 }
 
 void Store::runBatch(QSqlDatabase& db, std::deque<Job>& batch)
@@ -352,8 +344,7 @@ void Store::runBatch(QSqlDatabase& db, std::deque<Job>& batch)
 
 bool Store::runWrites(QSqlDatabase& db, std::deque<Job>& batch)
 {
-    if (!db.isOpen() || !db.transaction())
-        return false;
+    if (!db.isOpen() || !db.transaction()) return false;
     bool ok = true;
     for (Job& job : batch)
         ok = job.run(db) && ok;

@@ -25,7 +25,7 @@ namespace board {
 // Writes that arrive together share one transaction, so a burst costs one
 // commit (one sync to disk) instead of one each.
 class Store {
-public:
+  public:
     enum class Outcome { Added, Duplicate, Failed };
     struct AddResult {
         Outcome outcome = Outcome::Failed;
@@ -57,7 +57,7 @@ public:
     // Changes whenever a write has been committed.
     std::uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
 
-private:
+  private:
     struct Job {
         bool write = false;
         // False when the statement failed, which spoils the whole transaction.

@@ -83,11 +83,9 @@ QString cleanCode(QStringView pasted)
             line = line.mid(1);
         // A quoted-printable soft break: "=" at the end of a wrapped line.
         line = line.trimmed();
-        if (line.endsWith(QLatin1Char('=')))
-            line.chop(1);
+        if (line.endsWith(QLatin1Char('='))) line.chop(1);
         for (const QChar c : line)
-            if (!c.isSpace())
-                code.append(c);
+            if (!c.isSpace()) code.append(c);
     }
     return code;
 }
@@ -107,8 +105,9 @@ bool checkName(QStringView raw, QString& name, Refusal& refusal)
     }
     for (const uint c : chars) {
         if (forbidden(c)) {
-            refusal = {QStringLiteral("name-control"),
-                       QStringLiteral("A name holds letters, digits, blanks and punctuation only.")};
+            refusal = {
+                QStringLiteral("name-control"),
+                QStringLiteral("A name holds letters, digits, blanks and punctuation only.")};
             return false;
         }
     }
@@ -121,8 +120,7 @@ Judgement judge(QStringView pastedCode, QStringView rawName, QDate today, const 
     Judgement j;
     const QString code = cleanCode(pastedCode);
     CodeFacts facts;
-    if (!readCode(code, facts, j.refusal))
-        return j;
+    if (!readCode(code, facts, j.refusal)) return j;
     if (facts.played > today.addDays(limits.slackDays)) {
         j.refusal = {QStringLiteral("future-date"),
                      QStringLiteral("This code is dated %1, after today.")
@@ -138,8 +136,7 @@ Judgement judge(QStringView pastedCode, QStringView rawName, QDate today, const 
         return j;
     }
     QString name;
-    if (!checkName(rawName, name, j.refusal))
-        return j;
+    if (!checkName(rawName, name, j.refusal)) return j;
     j.accepted = true;
     j.entry.name = name;
     j.entry.code = code;

@@ -52,8 +52,7 @@ int main(int argc, char** argv)
             q.time = QString::number(p.time.toDouble() + n % 1013 / 10.0, 'f', 1);
         }
         QString code = board::testing::makeCode(q, seed + std::uint32_t(n));
-        if (tamper)
-            code = board::testing::tampered(code);
+        if (tamper) code = board::testing::tampered(code);
         const QByteArray line =
             json ? QJsonDocument(QJsonObject{{QStringLiteral("name"), QStringLiteral("p%1").arg(n)},
                                              {QStringLiteral("code"), code}})

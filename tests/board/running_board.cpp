@@ -15,9 +15,9 @@ bool RunningBoard::start(const QString& database, const QStringList& options)
                            options);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
-    if (!m_process.waitForStarted(20'000))
-        return false;
-    static const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
+    if (!m_process.waitForStarted(20'000)) return false;
+    static const QRegularExpression serving(
+        QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
     const QDeadlineTimer deadline(20'000);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
         if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(deadline.remainingTime())))
@@ -36,8 +36,7 @@ bool RunningBoard::start(const QString& database, const QStringList& options)
 
 void RunningBoard::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
+    if (m_process.state() == QProcess::NotRunning) return;
     m_process.terminate();
     if (!m_process.waitForFinished(10'000)) {
         m_process.kill();

@@ -10,7 +10,7 @@ namespace board::testing {
 // The real quillorn-board (QUILLORN_BOARD names it), serving a given database
 // on a free loopback port, for as long as this object lives.
 class RunningBoard {
-public:
+  public:
     ~RunningBoard() { stop(); }
     // Waits, at most 20 s, for the line that gives the address.
     bool start(const QString& database, const QStringList& options = {});
@@ -20,7 +20,7 @@ public:
     int port() const { return m_port; }
     QString output() const { return m_output; }
 
-private:
+  private:
     QProcess m_process;
     int m_port = 0;
     QString m_output;

@@ -37,9 +37,9 @@ TestDatabase::TestDatabase() : m_server(qEnvironmentVariable("QUILLORN_BOARD_POS
 QString TestDatabase::fresh()
 {
     ++m_count;
-    if (!postgres())
-        return m_dir.filePath(QStringLiteral("board-%1.sqlite").arg(m_count));
-    const QString name = QStringLiteral("board_%1_%2").arg(QCoreApplication::applicationPid()).arg(m_count);
+    if (!postgres()) return m_dir.filePath(QStringLiteral("board-%1.sqlite").arg(m_count));
+    const QString name =
+        QStringLiteral("board_%1_%2").arg(QCoreApplication::applicationPid()).arg(m_count);
     if (!exec(m_server, QStringLiteral("CREATE DATABASE %1").arg(name)))
         std::fprintf(stderr, "cannot create the database %s\n", qPrintable(name));
     QUrl url(m_server);

@@ -10,7 +10,7 @@ namespace board::testing {
 // folder, or, when QUILLORN_BOARD_POSTGRES names a PostgreSQL server (as
 // postgresql://user@/postgres?host=/socket/dir), a new database on it.
 class TestDatabase {
-public:
+  public:
     TestDatabase();
     bool postgres() const { return !m_server.isEmpty(); }
     // A location for Store::open, new on every call.
@@ -20,7 +20,7 @@ public:
     // The first column of the first row of a query, as text.
     static QString scalar(const QString& location, const QString& sql);
 
-private:
+  private:
     QString m_server;
     QTemporaryDir m_dir;
     int m_count = 0;

@@ -40,7 +40,8 @@ Played today(int score = 95, const QString& time = QStringLiteral("300.5"))
 
 std::string apiBody(const QString& name, const QString& code)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("code"), code}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("code"), code}})
         .toJson(QJsonDocument::Compact)
         .toStdString();
 }
@@ -50,7 +51,10 @@ QJsonObject jsonOf(const httplib::Result& r)
     return QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object();
 }
 
-QString textOf(const httplib::Result& r) { return QString::fromStdString(r->body); }
+QString textOf(const httplib::Result& r)
+{
+    return QString::fromStdString(r->body);
+}
 
 // Every answer, whatever it is, carries the same protective headers.
 bool hardened(const httplib::Headers& headers)
@@ -65,7 +69,8 @@ bool hardened(const httplib::Headers& headers)
 
 bool hardened(const QByteArray& rawHead)
 {
-    return rawHead.contains("\r\nContent-Security-Policy: default-src 'self'; frame-ancestors 'none'\r\n") &&
+    return rawHead.contains(
+               "\r\nContent-Security-Policy: default-src 'self'; frame-ancestors 'none'\r\n") &&
            rawHead.contains("\r\nX-Content-Type-Options: nosniff\r\n");
 }
 
@@ -73,8 +78,7 @@ bool hardened(const QByteArray& rawHead)
 bool complete(const QByteArray& answer)
 {
     const qsizetype end = answer.indexOf("\r\n\r\n");
-    if (end < 0)
-        return false;
+    if (end < 0) return false;
     const qsizetype at = answer.left(end).indexOf("\r\nContent-Length: ");
     const qsizetype length = at < 0 ? 0 : answer.mid(at + 18, 12).split('\r').front().toLongLong();
     return answer.size() >= end + 4 + length;
@@ -86,8 +90,7 @@ QByteArray exchange(int port, const QByteArray& request, int timeoutMs = 5000)
 {
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    if (!s.waitForConnected(timeoutMs))
-        return {};
+    if (!s.waitForConnected(timeoutMs)) return {};
     s.write(request);
     s.waitForBytesWritten(timeoutMs);
     QByteArray answer;
@@ -96,8 +99,7 @@ QByteArray exchange(int port, const QByteArray& request, int timeoutMs = 5000)
     while (t.elapsed() < timeoutMs && s.state() == QAbstractSocket::ConnectedState) {
         if (s.waitForReadyRead(int(std::max<qint64>(1, timeoutMs - t.elapsed()))))
             answer += s.readAll();
-        if (complete(answer))
-            return answer;
+        if (complete(answer)) return answer;
     }
     return answer + s.readAll();
 }
@@ -108,18 +110,20 @@ class TstBoardHttp : public QObject {
     Q_OBJECT
     board::testing::TestDatabase m_databases;
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void submitsAndReads()
     {
         RunningBoard board;
-        QVERIFY2(board.start(m_databases.fresh(), {QStringLiteral("--max-per-minute"), QStringLiteral("0")}),
+        QVERIFY2(board.start(m_databases.fresh(),
+                             {QStringLiteral("--max-per-minute"), QStringLiteral("0")}),
                  qPrintable(board.output()));
         httplib::Client http("127.0.0.1", board.port());
         const QString first = makeCode(today(120, QStringLiteral("400.25")), 1);
         const QString second = makeCode(today(95), 2);
 
-        auto r = http.Post("/api/submit", apiBody(QStringLiteral("<script>alert(1)</script"), first),
-                           "application/json");
+        auto r =
+            http.Post("/api/submit", apiBody(QStringLiteral("<script>alert(1)</script"), first),
+                      "application/json");
         QVERIFY(r);
         QCOMPARE(r->status, 201);
         QVERIFY(hardened(r->headers));
@@ -139,12 +143,13 @@ private Q_SLOTS:
             {"not a code", apiBody(QStringLiteral("Ann"), QStringLiteral("95x300x12")), 400,
              "bad-length"},
             {"played next week",
-             apiBody(QStringLiteral("Ann"),
-                     makeCode({.date = QDate::currentDate().addDays(7)}, 3)),
+             apiBody(QStringLiteral("Ann"), makeCode({.date = QDate::currentDate().addDays(7)}, 3)),
              400, "future-date"},
-            {"faster than a person", apiBody(QStringLiteral("Ann"), makeCode(today(100, QStringLiteral("10")), 4)),
-             400, "too-fast"},
-            {"a name too long", apiBody(QString(25, QLatin1Char('n')), second), 400, "name-too-long"},
+            {"faster than a person",
+             apiBody(QStringLiteral("Ann"), makeCode(today(100, QStringLiteral("10")), 4)), 400,
+             "too-fast"},
+            {"a name too long", apiBody(QString(25, QLatin1Char('n')), second), 400,
+             "name-too-long"},
             {"not JSON", "name=Ann", 400, "bad-request"},
             {"a number for a name", "{\"name\": 5, \"code\": \"x\"}", 400, "bad-request"},
         };
@@ -168,8 +173,9 @@ private Q_SLOTS:
         QVERIFY(textOf(r).contains(QStringLiteral("Rank 2")));
         QVERIFY(textOf(r).contains(evil.toHtmlEscaped()));
         QVERIFY(!textOf(r).contains(QStringLiteral("<img")));
-        r = http.Post("/submit", httplib::Params{{"code", board::testing::tampered(second).toStdString()},
-                                                 {"name", "Bo"}});
+        r = http.Post("/submit",
+                      httplib::Params{{"code", board::testing::tampered(second).toStdString()},
+                                      {"name", "Bo"}});
         QVERIFY(r);
         QCOMPARE(r->status, 400);
         QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"score-mismatch\"")));
@@ -199,8 +205,10 @@ private Q_SLOTS:
         QCOMPARE(e.value(QStringLiteral("score")).toInt(), 95);
         QCOMPARE(e.value(QStringLiteral("time")).toDouble(), 300.5);
         QCOMPARE(e.value(QStringLiteral("keyboard")).toInt(), 75);
-        QCOMPARE(e.value(QStringLiteral("played")).toString(), QDate::currentDate().toString(Qt::ISODate));
-        QVERIFY(QDateTime::fromString(e.value(QStringLiteral("received")).toString(), Qt::ISODate).isValid());
+        QCOMPARE(e.value(QStringLiteral("played")).toString(),
+                 QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(QDateTime::fromString(e.value(QStringLiteral("received")).toString(), Qt::ISODate)
+                    .isValid());
         r = http.Get("/scores.json?limit=5000");
         QCOMPARE(jsonOf(r).value(QStringLiteral("limit")).toInt(), 100);
         r = http.Get("/scores.json?offset=-1");
@@ -211,7 +219,8 @@ private Q_SLOTS:
             QVERIFY2(r && hardened(r->headers), path);
             QCOMPARE(r->status, QByteArrayView(path) == "/no/such/page" ? 404 : 200);
         }
-        QCOMPARE(http.Get("/style.css")->get_header_value("Content-Type"), "text/css; charset=utf-8");
+        QCOMPARE(http.Get("/style.css")->get_header_value("Content-Type"),
+                 "text/css; charset=utf-8");
     }
 
     // The answer comes while the client is still holding back almost all of
@@ -221,16 +230,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
         QTest::newRow("announced as 100 MB")
-            << QByteArray("POST /api/submit HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
-                          "Content-Length: 100000000\r\n\r\n{\"name\": \"")
+            << QByteArray(
+                   "POST /api/submit HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+                   "Content-Length: 100000000\r\n\r\n{\"name\": \"")
             << 413;
         QTest::newRow("one byte over 8 KiB, to the form")
             << QByteArray("POST /submit HTTP/1.1\r\nHost: t\r\nContent-Length: 8193\r\n\r\ncode=")
             << 413;
         // Chunks hide the size until the end: refused before the first one.
         QTest::newRow("chunked")
-            << QByteArray("POST /api/submit HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"
-                          "2400\r\naaaa")
+            << QByteArray(
+                   "POST /api/submit HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"
+                   "2400\r\naaaa")
             << 411;
     }
     void refusesLargeBodiesUnread()
@@ -251,15 +262,17 @@ private Q_SLOTS:
         QVERIFY(board.start(m_databases.fresh())); // the default: 20 a minute
         httplib::Client http("127.0.0.1", board.port());
         for (int i = 0; i < 20; ++i) {
-            const auto r = http.Post("/api/submit", apiBody(QStringLiteral("Ann"), QStringLiteral("no")),
-                                     "application/json");
+            const auto r =
+                http.Post("/api/submit", apiBody(QStringLiteral("Ann"), QStringLiteral("no")),
+                          "application/json");
             QVERIFY(r);
             QCOMPARE(r->status, 400);
         }
         auto r = http.Post("/api/submit", apiBody(QStringLiteral("Ann"), makeCode(today(), 9)),
                            "application/json");
         QCOMPARE(r->status, 429);
-        QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(), QStringLiteral("rate-limited"));
+        QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(),
+                 QStringLiteral("rate-limited"));
         r = http.Post("/submit", httplib::Params{{"code", "x"}, {"name", "Ann"}});
         QCOMPARE(r->status, 429);
         QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"rate-limited\"")));
@@ -276,7 +289,8 @@ private Q_SLOTS:
             auto s = std::make_unique<QTcpSocket>();
             s->connectToHost(QStringLiteral("127.0.0.1"), quint16(board.port()));
             QVERIFY(s->waitForConnected(5000));
-            s->write(i % 2 ? "GET / HTTP/1.1\r\nHost: lo" : "POST /api/submit HTTP/1.1\r\nContent-Length: 40\r\n\r\n{");
+            s->write(i % 2 ? "GET / HTTP/1.1\r\nHost: lo"
+                           : "POST /api/submit HTTP/1.1\r\nContent-Length: 40\r\n\r\n{");
             QVERIFY(s->waitForBytesWritten(5000));
             slow.push_back(std::move(s));
         }
@@ -304,13 +318,15 @@ private Q_SLOTS:
     void manyClientsAtOnce()
     {
         RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(), {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        QVERIFY(board.start(m_databases.fresh(),
+                            {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
         constexpr int kClients = 32;
         constexpr int kCodes = 200;
         std::vector<std::string> bodies;
         for (int i = 0; i < kClients * kCodes; ++i)
-            bodies.push_back(apiBody(QStringLiteral("p%1").arg(i),
-                                     makeCode(today(90 + i % 150, QString::number(300 + i % 1000 / 1000.0)), 1000 + i)));
+            bodies.push_back(apiBody(
+                QStringLiteral("p%1").arg(i),
+                makeCode(today(90 + i % 150, QString::number(300 + i % 1000 / 1000.0)), 1000 + i)));
         std::atomic<int> created{0};
         std::atomic<int> duplicates{0};
         std::atomic<int> resent{0};
@@ -340,7 +356,10 @@ private Q_SLOTS:
                             failures << (r ? QString::number(r->status)
                                            : QString::fromStdString(httplib::to_string(r.error())));
                         }
-                        (!r ? other : r->status == 201 ? created : r->status == 409 ? duplicates : other)++;
+                        (!r                 ? other
+                         : r->status == 201 ? created
+                         : r->status == 409 ? duplicates
+                                            : other)++;
                     }
             });
         for (std::thread& t : clients)
@@ -376,9 +395,9 @@ private Q_SLOTS:
                 http.set_tcp_nodelay(true);
                 while (!stop) {
                     const QString code = makeCode(today(), 50'000 + seed++);
-                    const auto r = http.Post("/api/submit", apiBody(QStringLiteral("k"), code), "application/json");
-                    if (!r)
-                        break;
+                    const auto r = http.Post("/api/submit", apiBody(QStringLiteral("k"), code),
+                                             "application/json");
+                    if (!r) break;
                     if (r->status == 201) {
                         std::lock_guard lock(mutex);
                         acknowledged << code;
@@ -392,7 +411,8 @@ private Q_SLOTS:
             t.join();
 
         if (!m_databases.postgres())
-            QCOMPARE(board::testing::TestDatabase::scalar(database, QStringLiteral("PRAGMA integrity_check")),
+            QCOMPARE(board::testing::TestDatabase::scalar(database,
+                                                          QStringLiteral("PRAGMA integrity_check")),
                      QStringLiteral("ok"));
         board::Store store;
         QString error;

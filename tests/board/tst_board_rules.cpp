@@ -29,7 +29,7 @@ Played played(int score, const QString& time, QDate date = kToday)
 
 class TstBoardRules : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void judgesEachReason_data()
     {
         QTest::addColumn<QString>("code");
@@ -43,15 +43,18 @@ private Q_SLOTS:
             << "> " + good.left(30) + "\r\n> " + good.mid(30, 30) + "\n>> " + good.mid(60) << "Ann"
             << 0.25 << "";
         QTest::newRow("soft breaks of quoted-printable")
-            << good.left(30) + "=\r\n" + good.mid(30, 30) + "=\n" + good.mid(60) << "Ann" << 0.25 << "";
-        QTest::newRow("not a code") << "hello" << "Ann" << 0.25 << "bad-separators";
-        QTest::newRow("nothing pasted") << "" << "Ann" << 0.25 << "empty";
-        QTest::newRow("cut short") << good.left(good.size() - 1) << "Ann" << 0.25
-                                   << "odd-hex-length";
-        QTest::newRow("clear score raised") << "99" + good.mid(2) << "Ann" << 0.25
-                                            << "score-mismatch";
-        QTest::newRow("record changed") << board::testing::tampered(good) << "Ann" << 0.25
-                                        << "score-mismatch";
+            << good.left(30) + "=\r\n" + good.mid(30, 30) + "=\n" + good.mid(60) << "Ann" << 0.25
+            << "";
+        QTest::newRow("not a code") << "hello"
+                                    << "Ann" << 0.25 << "bad-separators";
+        QTest::newRow("nothing pasted") << ""
+                                        << "Ann" << 0.25 << "empty";
+        QTest::newRow("cut short")
+            << good.left(good.size() - 1) << "Ann" << 0.25 << "odd-hex-length";
+        QTest::newRow("clear score raised")
+            << "99" + good.mid(2) << "Ann" << 0.25 << "score-mismatch";
+        QTest::newRow("record changed")
+            << board::testing::tampered(good) << "Ann" << 0.25 << "score-mismatch";
         // The shared reading's own refusals come through with their slugs.
         QTest::newRow("below the scoreboard's 90")
             << makeCode(played(89, QStringLiteral("300"))) << "Ann" << 0.25 << "score-too-low";
@@ -84,14 +87,14 @@ private Q_SLOTS:
         QTest::newRow("no name") << good << "" << 0.25 << "name-missing";
         QTest::newRow("blanks for a name") << good << " \t " << 0.25 << "name-missing";
         QTest::newRow("24 characters") << good << QString(24, QLatin1Char('a')) << 0.25 << "";
-        QTest::newRow("25 characters") << good << QString(25, QLatin1Char('a')) << 0.25
-                                       << "name-too-long";
+        QTest::newRow("25 characters")
+            << good << QString(25, QLatin1Char('a')) << 0.25 << "name-too-long";
         QTest::newRow("24 characters of another script")
             << good << QString(24, QChar(0x6F22)) << 0.25 << "";
         QTest::newRow("24 characters beyond the BMP")
             << good << QString::fromUcs4(std::u32string(24, U'\U0001D400').c_str()) << 0.25 << "";
-        QTest::newRow("trimmed to 24") << good << "  " + QString(24, QLatin1Char('b')) + "  "
-                                       << 0.25 << "";
+        QTest::newRow("trimmed to 24")
+            << good << "  " + QString(24, QLatin1Char('b')) + "  " << 0.25 << "";
         QTest::newRow("a bell") << good << QStringLiteral("a\ab") << 0.25 << "name-control";
         QTest::newRow("a line break") << good << QStringLiteral("a\nb") << 0.25 << "name-control";
         QTest::newRow("a right-to-left override")
@@ -99,7 +102,8 @@ private Q_SLOTS:
         QTest::newRow("markup is a name like another") << good << "<script>" << 0.25 << "";
         QTest::newRow("so is SQL") << good << "'; DROP TABLE scores;--" << 0.25 << "";
         QTest::newRow("a code is refused before its name is looked at")
-            << "hello" << "" << 0.25 << "bad-separators";
+            << "hello"
+            << "" << 0.25 << "bad-separators";
     }
     void judgesEachReason()
     {
@@ -118,9 +122,8 @@ private Q_SLOTS:
         Played p = played(123, QStringLiteral("456.78"), QDate(2026, 3, 4));
         p.keyboard = 100;
         const QString code = makeCode(p);
-        const board::Judgement j =
-            board::judge("  " + code.left(50) + "\n" + code.mid(50), QStringLiteral("  Zoe\u0308 "),
-                         kToday, {});
+        const board::Judgement j = board::judge("  " + code.left(50) + "\n" + code.mid(50),
+                                                QStringLiteral("  Zoe\u0308 "), kToday, {});
         QVERIFY(j.accepted);
         QCOMPARE(j.entry.code, code);
         QCOMPARE(j.entry.name, QStringLiteral("Zo\u00EB")); // trimmed and composed
@@ -137,15 +140,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QList<int>>("seconds"); // when each submission comes, from one address
         QTest::addColumn<QList<bool>>("allowed");
-        QTest::newRow("three within the limit") << 3 << QList<int>{0, 1, 2}
-                                                << QList<bool>{true, true, true};
+        QTest::newRow("three within the limit")
+            << 3 << QList<int>{0, 1, 2} << QList<bool>{true, true, true};
         QTest::newRow("the fourth in the same minute")
             << 3 << QList<int>{0, 1, 2, 59} << QList<bool>{true, true, true, false};
-        QTest::newRow("a minute after the first") << 3 << QList<int>{0, 1, 2, 60}
-                                                  << QList<bool>{true, true, true, true};
+        QTest::newRow("a minute after the first")
+            << 3 << QList<int>{0, 1, 2, 60} << QList<bool>{true, true, true, true};
         QTest::newRow("refusals do not extend the wait")
             << 2 << QList<int>{0, 10, 20, 30, 61} << QList<bool>{true, true, false, false, true};
-        QTest::newRow("no limit") << 0 << QList<int>{0, 0, 0, 0} << QList<bool>{true, true, true, true};
+        QTest::newRow("no limit") << 0 << QList<int>{0, 0, 0, 0}
+                                  << QList<bool>{true, true, true, true};
     }
     void limitsSubmissionsPerMinute()
     {
@@ -180,11 +184,17 @@ private Q_SLOTS:
         const QString d = makeCode(played(90, QStringLiteral("299")), 4);
         const QString mails =
             "From: \"Ann Example\" <ann@example.net>\nSubject: my score\n\nHello,\n"
-            "here is my code:\n" + a.left(40) + "\n" + a.mid(40) + "\n\nthanks\n\n"
-            "From: bo@example.net\nSubject: Re: scores\n\n> Bo Lee\n> " + b.left(50) + "=\n> " +
-            b.mid(50) + "\n\n"
-            "Cy: " + c + "\n"
-            "From: Di <di@example.net>\n\n" + d + "\n";
+            "here is my code:\n" +
+            a.left(40) + "\n" + a.mid(40) +
+            "\n\nthanks\n\n"
+            "From: bo@example.net\nSubject: Re: scores\n\n> Bo Lee\n> " +
+            b.left(50) + "=\n> " + b.mid(50) +
+            "\n\n"
+            "Cy: " +
+            c +
+            "\n"
+            "From: Di <di@example.net>\n\n" +
+            d + "\n";
         const QList<board::MailedCode> found = board::findMailedCodes(mails);
         QCOMPARE(found.size(), 4);
         QCOMPARE(found[0].name, QStringLiteral("Ann Example"));
@@ -217,9 +227,8 @@ private Q_SLOTS:
         e.timeMs = 300500;
         const QString top = QString::fromUtf8(board::pages::top({{1, e}}, 1));
         const QString accepted = QString::fromUtf8(board::pages::accepted(1, e));
-        const QString refused = QString::fromUtf8(
-            board::pages::refused({QStringLiteral("score-mismatch"), QStringLiteral("changed")},
-                                  name, name));
+        const QString refused = QString::fromUtf8(board::pages::refused(
+            {QStringLiteral("score-mismatch"), QStringLiteral("changed")}, name, name));
         for (const QString& page : {top, accepted, refused}) {
             QVERIFY2(page.contains(escaped), qPrintable(page));
             QVERIFY(!page.contains(name) || name == escaped);

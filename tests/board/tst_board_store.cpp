@@ -56,7 +56,7 @@ class TstBoardStore : public QObject {
         QVERIFY2(m_store->open(m_location, error), qPrintable(error));
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { openFresh(); }
     void cleanup() { m_store.reset(); }
 
@@ -139,7 +139,8 @@ private Q_SLOTS:
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t)
             threads.emplace_back([&] {
-                const Store::Outcome o = m_store->add(entry(97, 1000, QStringLiteral("race"))).outcome;
+                const Store::Outcome o =
+                    m_store->add(entry(97, 1000, QStringLiteral("race"))).outcome;
                 (o == Store::Outcome::Added ? added : duplicates)++;
             });
         for (std::thread& t : threads)
@@ -232,9 +233,9 @@ private Q_SLOTS:
         const QString good = makeCode(p, 7);
         p.score = 130;
         const QString better = makeCode(p, 8);
-        const QString mails = "From: =Evil <e@example.net>\n\n" + good + "\n\nBo: " +
-                              board::testing::tampered(better) + "\nCy: " + better + "\nDi: " +
-                              good + "\n";
+        const QString mails = "From: =Evil <e@example.net>\n\n" + good +
+                              "\n\nBo: " + board::testing::tampered(better) + "\nCy: " + better +
+                              "\nDi: " + good + "\n";
         QCOMPARE(board::keeper::import(c, mails), 1);
         const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
