@@ -4,7 +4,8 @@
 #   e2e_wine.sh BUILD_DIR WINE PREFIX
 # Installs BUILD_DIR/quillorn-VERSION-setup.exe silently into the Wine prefix
 # PREFIX, starts the installed game on the real windows platform plug-in,
-# plays a round with the mouse and the keys, closes it, and uninstalls.
+# plays a round with the mouse and the keys, lets the next one run out while
+# minimized, closes it, and uninstalls.
 # First the fonts suite on that plug-in, where Wine's GDI matches Arial.
 # Leaves BUILD_DIR/e2e-wine-title.png and e2e-wine-main.png. The tests' own
 # Wine server is stopped before and after, so the game meets ours.
@@ -147,6 +148,17 @@ play()
     press_key "$WID" Return
     wait_for_name "$WID" "$CAPTION_ROUND1"
     pass "Tab and Enter play again, Enter starts the next round"
+    # The round runs out while minimized: the game is over at once, the window
+    # grows only when restored.
+    press_key "$WID" Escape
+    poll_until "$E2E_TIMEOUT" "Escape to minimize window $WID" is_minimized "$WID"
+    E2E_TIMEOUT=40 wait_for_name "$WID" "$CAPTION_LOST"
+    e2e_exited "$GAME_PID" && fail "the game exited while minimized"
+    [ "$(client_size "$WID")" = "$SIZE_COLLAPSED" ] || fail "the window grew while minimized"
+    activate_window "$WID"
+    poll_until "$E2E_TIMEOUT" "window $WID to be shown again" is_restored "$WID"
+    wait_for_size "$WID" "$SIZE_EXPANDED"
+    pass "Escape minimizes; the game ends while minimized and the window grows when restored"
     close_window "$WID"
     wait_game_exit 20
     [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
