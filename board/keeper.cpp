@@ -80,7 +80,7 @@ int import(Context& c, const QString& text)
               << (m.name.isEmpty() ? QStringLiteral("(no name)") : m.name) << ": " << result
               << Qt::endl;
     }
-    c.out << codes.size() - refused << " added, " << refused << " refused" << Qt::endl;
+    c.err << codes.size() - refused << " added, " << refused << " refused" << Qt::endl;
     return refused == 0 ? 0 : 1;
 }
 

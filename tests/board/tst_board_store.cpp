@@ -238,13 +238,13 @@ class TstBoardStore : public QObject {
                               "\nDi: " + good + "\n";
         QCOMPARE(board::keeper::import(c, mails), 1);
         const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 4); // one line per code; the count goes to standard error
         QVERIFY2(lines[0].startsWith(QStringLiteral("line 3, =Evil: added #")), qPrintable(out));
         QVERIFY(lines[1].contains(QStringLiteral("Bo: refused: score-mismatch")));
         QVERIFY(lines[2].contains(QStringLiteral("Cy: added")));
         QVERIFY(lines[2].contains(QStringLiteral("at rank 1")));
         QVERIFY(lines[3].contains(QStringLiteral("Di: refused: duplicate")));
-        QCOMPARE(lines[4], QStringLiteral("2 added, 2 refused"));
+        QCOMPARE(err, QStringLiteral("2 added, 2 refused\n"));
 
         out.clear();
         QCOMPARE(board::keeper::list(c), 0);
