@@ -174,7 +174,7 @@ uninstall_silently()
         fail "the uninstaller exited with status $?"
     poll_until "$E2E_TIMEOUT" "the uninstaller to remove $INSTDIR" e2e_gone "$INSTDIR"
     poll_until "$E2E_TIMEOUT" "the uninstaller to remove the Start-menu entry" e2e_gone "$MENU_LINK"
-    "$WINESERVER" -w
+    timeout 60 "$WINESERVER" -w || fail "the Wine server did not finish within 60 s after the uninstaller"
     ! uninstall_key_present || fail "the uninstall entry is still in the registry"
     pass "the uninstaller removed the programs, the Start-menu entry and the uninstall entry"
 }

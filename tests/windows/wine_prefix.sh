@@ -24,7 +24,7 @@ if [ -d "$WINEPREFIX" ]; then
 fi
 unset DISPLAY WAYLAND_DISPLAY
 "$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
+timeout 120 "$wineserver" -w || { echo "wine_prefix: the Wine server did not finish within 120 s" >&2; exit 1; }
 
 # Wine has no Arial, and matched the name to a serif face: the windows are laid
 # out for Arial's metrics, which Liberation Sans shares.
