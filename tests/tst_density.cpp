@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -202,6 +203,64 @@ private Q_SLOTS:
                                     .arg(label->width())
                                     .arg(label->height())));
         }
+    }
+
+    // A label lays its text out once and draws it from then on as Qt's own
+    // text drawing would, pixel for pixel: every label of the three windows,
+    // after a game over, wrapped and single lines alike, and each again with a
+    // longer caption.
+    void labelsDrawTheirTextAsQtDoes()
+    {
+        testing::MainFixture f;
+        f.startRound(255);
+        f.lightBits(255);
+        f.state.Score = 95;
+        f.state.TotalTime = 300.5;
+        game::ShowScores(f.g());
+        ui::FrmSplash splash(f.state, f.rt, f.frm);
+        ui::FrmGraph graph(f.state);
+        graph.show();
+        QList<QLabel*> labels = f.frm.form().widget()->findChildren<QLabel*>();
+        labels += splash.form().widget()->findChildren<QLabel*>();
+        labels += graph.form()->widget()->findChildren<QLabel*>();
+        QVERIFY(labels.size() > 20);
+        int wrapped = 0;
+        for (QLabel* label : labels) {
+            if (label->text().isEmpty())
+                continue;
+            // Over a ground of every shade, as the swirls lie under the labels.
+            const qreal r = ratio();
+            QImage ground(label->size() * r, QImage::Format_ARGB32_Premultiplied);
+            ground.setDevicePixelRatio(r);
+            for (int y = 0; y < ground.height(); ++y)
+                for (int x = 0; x < ground.width(); ++x)
+                    ground.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) * 5 % 256));
+            // Laid out, drawn from its layout, then laid out afresh for a new caption.
+            for (int paint = 0; paint < 3; ++paint) {
+                if (paint == 2)
+                    label->setText(label->text() + QStringLiteral(" and 128"));
+                QImage drawn = ground;
+                label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+                QImage expected = ground;
+                QPainter p(&expected);
+                if (label->autoFillBackground())
+                    p.fillRect(label->rect(), label->palette().window());
+                p.setFont(label->font());
+                const int flags = int(QStyle::visualAlignment(label->layoutDirection(),
+                                                              label->alignment())) |
+                                  Qt::TextDontClip | (label->wordWrap() ? Qt::TextWordWrap : 0);
+                label->style()->drawItemText(&p, label->contentsRect(), flags, label->palette(),
+                                             label->isEnabled(), label->text(),
+                                             label->foregroundRole());
+                p.end();
+                QVERIFY2(drawn == expected, qPrintable(label->text()));
+            }
+            const QFontMetrics metrics(label->font());
+            if (label->wordWrap() &&
+                metrics.horizontalAdvance(label->text()) > label->contentsRect().width())
+                ++wrapped;
+        }
+        QVERIFY(wrapped >= 2);
     }
 };
 
