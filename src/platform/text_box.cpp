@@ -3,12 +3,80 @@
 
 #include "platform/form.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+
 
 namespace platform {
 
 namespace {
+
+// The application's style, except that a box's panel and frame, drawn with
+// antialiased rounded edges at up to a third of a millisecond a time, are
+// drawn once per look and size and then copied, as the style itself keeps its
+// buttons.
+class PanelCache final : public QProxyStyle {
+public:
+    PanelCache() { setParent(QCoreApplication::instance()); }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if ((element != PE_PanelLineEdit && element != PE_Frame) ||
+            !painter->transform().isIdentity() ||
+            option->rect.isEmpty()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const QString key = QStringLiteral("quillorn-panel-%1-%2x%3@%4-%5-%6-%7")
+                                .arg(int(element))
+                                .arg(option->rect.width())
+                                .arg(option->rect.height())
+                                .arg(ratio)
+                                .arg(uint(option->state))
+                                .arg(option->palette.cacheKey())
+                                .arg(frame ? frame->lineWidth : -1);
+        QPixmap panel;
+        if (!QPixmapCache::find(key, &panel)) {
+            panel = QPixmap(option->rect.size() * ratio);
+            panel.setDevicePixelRatio(ratio);
+            panel.fill(Qt::transparent);
+            QPainter p(&panel);
+            // The option as given, at the pixmap's corner.
+            QStyleOptionFrame frameAt;
+            QStyleOption plainAt;
+            QStyleOption* at = &plainAt;
+            if (frame) {
+                frameAt = *frame;
+                at = &frameAt;
+            } else {
+                plainAt = *option;
+            }
+            at->rect.moveTo(0, 0);
+            QProxyStyle::drawPrimitive(element, at, &p, widget);
+            p.end();
+            QPixmapCache::insert(key, panel);
+        }
+        painter->drawPixmap(option->rect.topLeft(), panel);
+    }
+};
+
+QStyle* panelCache()
+{
+    static QPointer<PanelCache> style;
+    if (!style)
+        style = new PanelCache;
+    return style;
+}
 
 // Made on its window: a box without a parent would lay out its empty document
 // in the application's default font, loading a font nothing shows.
@@ -16,6 +84,7 @@ QWidget* makeBox(Form& form, bool multiLine)
 {
     if (multiLine) {
         auto* box = new QPlainTextEdit(form.client());
+        box->setStyle(panelCache());
         box->setReadOnly(true);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -26,6 +95,7 @@ QWidget* makeBox(Form& form, bool multiLine)
         return box;
     }
     auto* box = new QLineEdit(form.client());
+    box->setStyle(panelCache());
     box->setReadOnly(true);
     box->setFrame(true);
     return box;
