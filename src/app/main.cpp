@@ -36,15 +36,16 @@ int main(int argc, char** argv)
     // Closing a window ends the program through its own handler, not by the last window.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    game::GameState state;
+    platform::QtRuntime runtime;
+    ui::Windows windows(state, runtime);
+    windows.start();
+    // After the title window is made: meanwhile its font database fills on a
+    // second thread, which this first font match waits for.
     if (const auto family = platform::arialStandInWithOtherMetrics())
         std::fprintf(stderr,
                      "quillorn: no font with Arial's metrics (found %s), so texts may not fit "
                      "their places; install Liberation Sans (Debian: fonts-liberation)\n",
                      family->isEmpty() ? "none" : ('"' + family->toLocal8Bit() + '"').constData());
-
-    game::GameState state;
-    platform::QtRuntime runtime;
-    ui::Windows windows(state, runtime);
-    windows.start();
     return QApplication::exec();
 }
