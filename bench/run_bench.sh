@@ -95,12 +95,50 @@ idle_cpu()
     idle_row "CPU over 5 s, game over waiting minimized"
 }
 
+# ---- instructions to the title window, counted by callgrind ------------------------
+
+# Repeatable where wall-clock times are not: the same build counts the same
+# instructions on an idle machine and on a busy one. Threads are counted apart:
+# the first is the one the title waits for.
+callgrind_rows()
+{
+    if ! command -v valgrind >/dev/null 2>&1; then
+        say "skipping the instruction counts: valgrind is not installed"
+        return
+    fi
+    say "instructions to the title window (callgrind, about half a minute)"
+    local name main=() all=() out
+    for name in game floor text; do
+        local program=("$GAME")
+        [ "$name" = game ] || program=("$BARE" "$name")
+        out=$E2E_TMP/callgrind.$name
+        env -u WAYLAND_DISPLAY LD_PRELOAD="$PROBE" QT_QPA_PLATFORM=xcb \
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0 QUILLORN_PROBE_T0=0 QUILLORN_PROBE_STOP=title \
+            valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out" \
+            "${program[@]}" 3>/dev/null >"$LOGS/callgrind-$name.log" 2>&1 ||
+            fail "callgrind run of $name failed (see $LOGS/callgrind-$name.log)"
+        main+=("$(awk '/^summary:/ { print $2 }' "$out-01")")
+        all+=("$(cat "$out"-* | awk '/^summary:/ { n += $2 } END { print n }')")
+    done
+    local base="window, one line of text"
+    printf 'ROW\t%s\t%s\tnan\tnan\t%s\tnan\tnan\tM instr\tnone\t1\t%s\n' \
+        "instructions to title shown, first thread" "$(awk -v n="${main[0]}" 'BEGIN { print n / 1e6 }')" \
+        "$(awk -v n="${main[2]}" 'BEGIN { print n / 1e6 }')" "$base" >>"$ROWS"
+    printf 'ROW\t%s\t%s\tnan\tnan\t%s\tnan\tnan\tM instr\tnone\t1\t%s\n' \
+        "instructions to title shown, first thread" "$(awk -v n="${main[0]}" 'BEGIN { print n / 1e6 }')" \
+        "$(awk -v n="${main[1]}" 'BEGIN { print n / 1e6 }')" "window, no text" >>"$ROWS"
+    printf 'ROW\t%s\t%s\tnan\tnan\t%s\tnan\tnan\tM instr\tnone\t1\t%s\n' \
+        "instructions to title shown, all threads" "$(awk -v n="${all[0]}" 'BEGIN { print n / 1e6 }')" \
+        "$(awk -v n="${all[2]}" 'BEGIN { print n / 1e6 }')" "$base" >>"$ROWS"
+}
+
 # ---- the table ------------------------------------------------------------------
 
 print_table()
 {
     awk -F'\t' '
     function target(kind, arg, unit) {
+        if (kind == "none") return "-"
         if (kind == "ratio") return "<= " arg "x base"
         if (kind == "plus") return "<= base + " arg " " unit
         return "<= " arg " " unit
@@ -124,7 +162,7 @@ print_table()
         cell[n, 3] = spread($6, $7, $8, $9)
         cell[n, 4] = ($6 > 0) ? sprintf("%.2f", $3 / $6) : "-"
         cell[n, 5] = target(t[1], t[2], $9)
-        cell[n, 6] = met(t[1], t[2], $3 + 0, $6 + 0) ? "yes" : "NO"
+        cell[n, 6] = t[1] == "none" ? "-" : met(t[1], t[2], $3 + 0, $6 + 0) ? "yes" : "NO"
         cell[n, 7] = $11
         cell[n, 8] = $12
     }
@@ -158,6 +196,7 @@ main()
         --probe "$PROBE" --platform xcb --runs "$RUNS"
     step startup-offscreen "$BUILD_DIR/bench/bench_startup" --game "$GAME" --bare "$BARE" \
         --probe "$PROBE" --platform offscreen --runs "$RUNS"
+    callgrind_rows
     step timer env QT_QPA_PLATFORM=xcb "$BUILD_DIR/bench/bench_timer"
     if [ -x "$BUILD_DIR/bench/bench_handlers" ]; then
         step handlers env QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/bench_handlers"

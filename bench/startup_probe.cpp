@@ -58,8 +58,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow()) return false;
+        // The first paint of anything in a window: a window covered by a widget
+        // of its own gets no paint event itself.
+        QWidget* w = static_cast<QWidget*>(watched)->window();
         // Posted, so the reading comes after the whole window has been painted
         // and flushed, not at the start of its first paint event; ahead of
         // anything else posted meanwhile, which the player would not wait for.
