@@ -93,6 +93,13 @@ void BM_Submit(benchmark::State& st)
     }
 }
 
+// Apart, so a profiler can count just this: --toggle-collect='*measuredShowScores*'.
+[[gnu::noinline]] void measuredShowScores(testing::MainFixture& w)
+{
+    game::ShowScores(w.g());
+    settle();
+}
+
 void BM_ShowScores(benchmark::State& st)
 {
     auto& w = world();
@@ -105,8 +112,7 @@ void BM_ShowScores(benchmark::State& st)
         for (std::size_t i = 0; i < 95; ++i)
             w.state.RoundTimes[i] = 3.0f + 0.01f * float(i % 7);
         st.ResumeTiming();
-        game::ShowScores(w.g());
-        settle();
+        measuredShowScores(w);
     }
     game::Reset(w.g());
     settle();

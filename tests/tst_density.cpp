@@ -235,9 +235,14 @@ private Q_SLOTS:
             for (int y = 0; y < ground.height(); ++y)
                 for (int x = 0; x < ground.width(); ++x)
                     ground.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) * 5 % 256));
-            // Laid out, drawn from its layout, then laid out afresh for a new caption.
-            for (int paint = 0; paint < 3; ++paint) {
+            QImage other = ground;
+            other.invertPixels();
+            // Laid out, drawn from its layout, drawn again over another ground,
+            // then laid out afresh for a new caption.
+            for (int paint = 0; paint < 4; ++paint) {
                 if (paint == 2)
+                    ground = other;
+                if (paint == 3)
                     label->setText(label->text() + QStringLiteral(" and 128"));
                 QImage drawn = ground;
                 label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -261,6 +266,31 @@ private Q_SLOTS:
                 ++wrapped;
         }
         QVERIFY(wrapped >= 2);
+    }
+
+    // The main window after a game over, drawn twice onto the same image, the
+    // second time from the pixels its labels kept, is drawn as onto an image
+    // whose pixels its labels keep nothing of.
+    void windowRedrawnFromKeptPixelsIsUnchanged()
+    {
+        testing::MainFixture f;
+        f.startRound(255);
+        f.lightBits(255);
+        f.state.Score = 95;
+        f.state.TotalTime = 300.5;
+        game::ShowScores(f.g());
+        QWidget* window = f.frm.form().widget();
+        const auto drawn = [&](QImage::Format format, int times) {
+            QImage image(window->size() * ratio(), format);
+            image.setDevicePixelRatio(ratio());
+            image.fill(Qt::white);
+            for (int i = 0; i < times; ++i)
+                window->render(&image);
+            return image.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage afresh = drawn(QImage::Format_ARGB32, 1);
+        QVERIFY(drawn(QImage::Format_RGB32, 2) == afresh);
+        QVERIFY(drawn(QImage::Format_ARGB32_Premultiplied, 2) == afresh);
     }
 };
 
