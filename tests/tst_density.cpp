@@ -291,6 +291,11 @@ private Q_SLOTS:
         const QImage afresh = drawn(QImage::Format_ARGB32, 1);
         QVERIFY(drawn(QImage::Format_RGB32, 2) == afresh);
         QVERIFY(drawn(QImage::Format_ARGB32_Premultiplied, 2) == afresh);
+        // Kept pixels are of a look: a button that takes the focus, and one
+        // that loses its use, are drawn anew.
+        f.c().cmdPlayAgain.setFocus();
+        f.c().cmdExit.setEnabled(false);
+        QVERIFY(drawn(QImage::Format_RGB32, 2) == drawn(QImage::Format_ARGB32, 1));
     }
 };
 

@@ -3,17 +3,18 @@
 
 #include "platform/device_pixels.h"
 #include "platform/form.h"
+#include "platform/kept_pixels.h"
 #include "platform/key_code.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
-#include <QStylePainter>
 
 namespace platform {
 
@@ -71,11 +72,69 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        if (!face) {
-            paintCaptioned();
-            return;
-        }
         QPainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (!(m_owner.m_picture == m_keptPicture)) {
+            m_keptPicture = m_owner.m_picture;
+            ++m_pictureGeneration;
+        }
+        // All a face depends on besides its size and place: a window that grows
+        // repaints every button, mostly just as it was.
+        const Drawn drawn{.face = face.value_or(QColor()).rgba64(),
+                          .hasFace = face.has_value(),
+                          .down = isDown(),
+                          .focus = hasFocus(),
+                          .picture = m_pictureGeneration,
+                          .looks = m_looks,
+                          .state = uint(option.state),
+                          .features = uint(option.features),
+                          .icon = option.icon.cacheKey(),
+                          .iconSize = option.iconSize,
+                          .direction = option.direction};
+        QByteArray key(reinterpret_cast<const char*>(&drawn), sizeof drawn);
+        key.append(reinterpret_cast<const char*>(option.text.constData()),
+                   option.text.size() * qsizetype(sizeof(QChar)));
+        const auto paint = [&](QPainter& painter) {
+            if (face)
+                paintFace(painter);
+            else
+                paintCaptioned(painter, option);
+        };
+        if (!m_kept.paint(p, *this, key, paint))
+            paint(p);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::PaletteChange)
+            ++m_looks;
+        QPushButton::changeEvent(event);
+    }
+
+private:
+    // Compared byte for byte: every member is set, and no padding is left between.
+    struct Drawn {
+        QRgba64 face;
+        bool hasFace;
+        bool down;
+        bool focus;
+        bool padding = false;
+        int picture;
+        int looks;
+        uint state;
+        uint features;
+        uint spare = 0;
+        qint64 icon;
+        QSize iconSize;
+        Qt::LayoutDirection direction;
+        int tail = 0;
+    };
+    static_assert(sizeof(Drawn) == 8 + 4 + 4 * 5 + 8 + 8 + 4 + 4);
+
+    void paintFace(QPainter& p)
+    {
         const bool down = isDown();
         // Face, bevel and focus frame lie on whole device pixels: one logical pixel
         // wide at every ratio, and the bevel on the very edge of the button.
@@ -112,17 +171,13 @@ protected:
         }
     }
 
-private:
     // The style's own button, with a focus mark of ours: the style may hide its
     // focus frame unless the focus came from the keyboard, and a keyboard player
     // must see where Enter and the bit keys go whatever put the focus there.
-    void paintCaptioned()
+    void paintCaptioned(QPainter& p, QStyleOptionButton option)
     {
-        QStylePainter p(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
         option.state &= ~QStyle::State_HasFocus;
-        p.drawControl(QStyle::CE_PushButton, option);
+        style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
         if (!hasFocus())
             return;
         const DevicePixels grid(p);
@@ -137,6 +192,10 @@ private:
     }
 
     Button& m_owner;
+    Picture m_keptPicture;
+    int m_pictureGeneration = 0;
+    int m_looks = 0;
+    KeptPixels m_kept;
 };
 
 namespace {

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/label.h"
 
+#include "platform/kept_pixels.h"
+
+#include <QDataStream>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QLabel>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,7 +42,10 @@ protected:
             m_layoutDirection != layoutDirection() || m_layoutDpi != logicalDpiY())
             layOut(r);
         const QColor ink = palette().color(foregroundRole());
-        if (!drawKept(painter, ink))
+        // Most captions stay while the window around them repaints.
+        QByteArray key;
+        QDataStream(&key, QIODevice::WriteOnly) << m_layoutGeneration << ink;
+        if (!m_kept.paint(painter, *this, key, [&](QPainter& p) { drawLines(p, ink); }))
             drawLines(painter, ink);
     }
 
@@ -60,79 +63,6 @@ private:
         for (int i = 0; i < m_layout->lineCount(); ++i)
             m_layout->lineAt(i).draw(&painter, m_linePositions[std::size_t(i)]);
     }
-
-    // A window that grows or shrinks repaints every label, mostly onto the very
-    // pixels it had under it before: blending the same glyphs onto the same
-    // backdrop gives the same pixels, so they are kept and copied, and the
-    // glyphs are drawn only when the backdrop, the text, its ink or its place
-    // on the device changed. Only where the label covers whole device pixels.
-    bool drawKept(QPainter& painter, const QColor& ink)
-    {
-        QPaintEngine* engine = painter.paintEngine();
-        QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
-        const QTransform transform = painter.deviceTransform();
-        if (!target || target->devType() != QInternal::Image ||
-            transform.type() > QTransform::TxScale || transform.m11() != transform.m22() ||
-            painter.opacity() != 1.0 ||
-            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-            return false;
-        const auto& device = *static_cast<const QImage*>(target);
-        const QRectF mapped = transform.mapRect(QRectF(rect()));
-        const QRect place = mapped.toRect();
-        if (QRectF(place) != mapped || place.isEmpty() || !device.rect().contains(place) ||
-            (device.format() != QImage::Format_RGB32 &&
-             device.format() != QImage::Format_ARGB32_Premultiplied))
-            return false;
-        const QTransform local = transform * QTransform::fromTranslate(-place.x(), -place.y());
-        const bool same = m_kept.layout == m_layoutGeneration && m_kept.ink == ink &&
-                          m_kept.transform == local && m_kept.hints == painter.renderHints() &&
-                          m_kept.backdrop.size() == place.size() &&
-                          m_kept.backdrop.format() == device.format() &&
-                          backdropIs(device, place, m_kept.backdrop);
-        if (!same) {
-            m_kept.backdrop = device.copy(place);
-            m_kept.drawn = m_kept.backdrop.copy();
-            // At the device's own ratio, which the glyphs are rasterised for.
-            const qreal ratio = device.devicePixelRatio();
-            m_kept.drawn.setDevicePixelRatio(ratio);
-            QPainter p(&m_kept.drawn);
-            p.setRenderHints(painter.renderHints());
-            p.setTransform(local * QTransform::fromScale(1 / ratio, 1 / ratio));
-            drawLines(p, ink);
-            p.end();
-            m_kept.drawn.setDevicePixelRatio(transform.m11());
-            m_kept.layout = m_layoutGeneration;
-            m_kept.ink = ink;
-            m_kept.transform = local;
-            m_kept.hints = painter.renderHints();
-        }
-        // The backdrop with the glyphs on it, one to one: a plain copy within the
-        // paint's clip, exact even where the backdrop is translucent.
-        painter.save();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), m_kept.drawn);
-        painter.restore();
-        return true;
-    }
-
-    static bool backdropIs(const QImage& device, const QRect& place, const QImage& backdrop)
-    {
-        const std::size_t bytes = std::size_t(place.width()) * 4;
-        for (int y = 0; y < place.height(); ++y)
-            if (std::memcmp(device.constScanLine(place.y() + y) + std::size_t(place.x()) * 4,
-                            backdrop.constScanLine(y), bytes) != 0)
-                return false;
-        return true;
-    }
-
-    struct Kept {
-        int layout = -1;
-        QColor ink;
-        QTransform transform;
-        QPainter::RenderHints hints;
-        QImage backdrop;
-        QImage drawn;
-    };
 
     // The arithmetic of QPainter::drawText for a rectangle, flags and plain text,
     // kept with its layout, so a repaint only draws the laid-out glyphs.
@@ -196,7 +126,7 @@ private:
     std::unique_ptr<QTextLayout> m_layout;
     std::vector<QPointF> m_linePositions;
     int m_layoutGeneration = 0;
-    Kept m_kept;
+    KeptPixels m_kept;
     QString m_layoutText;
     QRect m_layoutRect;
     Qt::Alignment m_layoutAlignment;
