@@ -300,14 +300,41 @@ start_game()
         *) break ;;
         esac
     done
-    local log=$1
+    local log=$1 attempt
     shift
-    env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
-        -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=$accessible "${scale[@]}" \
-        "$@" >"$log" 2>&1 &
-    GAME_PID=$!
-    e2e_track "$GAME_PID"
+    for attempt in 1 2; do
+        env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
+            -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
+            QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=$accessible "${scale[@]}" \
+            "$@" >"$log" 2>&1 &
+        GAME_PID=$!
+        e2e_track "$GAME_PID"
+        # Under heavy load an X server that answers us refused the game's first
+        # connection once in many runs: that refusal is the server's, so the
+        # game starts once more, and says so. A second one is left to the test.
+        ((attempt == 1)) || return 0
+        e2e_game_refused "$log" || return 0
+        printf 'note: the game could not open %s, which answers; starting it again\n' \
+            "$DISPLAY" >&2
+        wait "$GAME_PID" 2>/dev/null
+        e2e_untrack "$GAME_PID"
+    done
+}
+
+# e2e_game_refused LOG: waits until the game has a window or has ended, and
+# tells whether it ended refused by a display that answers.
+e2e_game_refused()
+{
+    local deadline=$((SECONDS + E2E_TIMEOUT + 1))
+    while ((SECONDS < deadline)); do
+        if e2e_exited "$GAME_PID"; then
+            grep -q 'cannot open the display' "$1" 2>/dev/null && e2e_display_up "$DISPLAY"
+            return
+        fi
+        [ -n "$(xdo search --pid "$GAME_PID" 2>/dev/null | head -n 1)" ] && return 1
+        sleep 0.05
+    done
+    return 1
 }
 
 E2E_A11Y_LAUNCHER=/usr/libexec/at-spi-bus-launcher
