@@ -41,8 +41,15 @@ QImage load(const QString& picture, qreal devicePixelRatio)
     if (header.magic != kMagic || header.width > 8192 || header.height > 8192 ||
         bytes.size() != qsizetype(sizeof header) + 4 * pixels)
         return QImage();
-    QImage image(int(header.width), int(header.height), QImage::Format_ARGB32_Premultiplied);
     const char* from = bytes.constData() + sizeof header;
+    // A resource stored uncompressed lies in the program's read-only pages for
+    // as long as it runs: painted from there, it costs no memory of its own. (A
+    // read-only image copies itself to take another ratio, so only at ratio 1.)
+    if (resource.compressionAlgorithm() == QResource::NoCompression &&
+        reinterpret_cast<quintptr>(from) % alignof(quint32) == 0 && devicePixelRatio == 1.0)
+        return QImage(reinterpret_cast<const uchar*>(from), int(header.width), int(header.height),
+                      4 * int(header.width), QImage::Format_ARGB32_Premultiplied);
+    QImage image(int(header.width), int(header.height), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), from + qsizetype(y) * 4 * image.width(),
                     std::size_t(4) * std::size_t(image.width()));

@@ -7,7 +7,7 @@
 // Renderings of the costly pictures made once by the build (art/bake_art.cpp) and
 // shipped as resources, so the title window opens without a fifth of a second of
 // drawing. Stored raw: a small header, then premultiplied ARGB32 pixels, which
-// load with one copy and no decoder.
+// at ratio 1 are used where they lie and otherwise load with one copy.
 namespace ui::prerendered {
 
 // The device pixel ratios the build renders for; others are drawn at run time.

@@ -8,7 +8,6 @@
 #include "ui/frm_splash.h"
 
 #include <optional>
-#include <thread>
 
 namespace ui {
 
@@ -21,7 +20,6 @@ class Windows {
     Windows(game::GameState& state, platform::Runtime& runtime);
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
-    ~Windows();
 
     // Loads and shows the title window.
     void start();
@@ -33,7 +31,6 @@ class Windows {
     FrmGraph& frmGraph() { return m_frmGraph; }
 
   private:
-    std::thread m_fonts;
     game::GameState& m_state;
     platform::Runtime& m_runtime;
     std::optional<FrmMain> m_frmMain;
