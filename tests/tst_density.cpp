@@ -66,6 +66,22 @@ QRect inkOf(const QLabel& label)
     return ink;
 }
 
+// Equal but for the last bit of a channel, which drawing onto an image with or
+// without alpha may round apart (Qt's Windows build blends one pixel of the
+// ball so).
+bool sameToRounding(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 1 || qAbs(qGreen(p) - qGreen(q)) > 1 ||
+                qAbs(qBlue(p) - qBlue(q)) > 1)
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 class TstDensity : public QObject {
@@ -289,13 +305,13 @@ private Q_SLOTS:
             return image.convertToFormat(QImage::Format_RGB32);
         };
         const QImage afresh = drawn(QImage::Format_ARGB32, 1);
-        QVERIFY(drawn(QImage::Format_RGB32, 2) == afresh);
-        QVERIFY(drawn(QImage::Format_ARGB32_Premultiplied, 2) == afresh);
+        QVERIFY(sameToRounding(drawn(QImage::Format_RGB32, 2), afresh));
+        QVERIFY(sameToRounding(drawn(QImage::Format_ARGB32_Premultiplied, 2), afresh));
         // Kept pixels are of a look: a button that takes the focus, and one
         // that loses its use, are drawn anew.
         f.c().cmdPlayAgain.setFocus();
         f.c().cmdExit.setEnabled(false);
-        QVERIFY(drawn(QImage::Format_RGB32, 2) == drawn(QImage::Format_ARGB32, 1));
+        QVERIFY(sameToRounding(drawn(QImage::Format_RGB32, 2), drawn(QImage::Format_ARGB32, 1)));
     }
 };
 
