@@ -33,6 +33,7 @@ void TstFonts::initTestCase()
 {
     m_warmUp.emplace();
     m_warmUp->applicationReady();
+    m_warmUp->waitForConfiguration();
 }
 
 void TstFonts::cleanupTestCase()

@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     windows.start();
     // After the title window is made: this first font match waits for the
     // database that fills on the second thread meanwhile.
+    fonts->waitForConfiguration();
     if (const auto family = platform::arialStandInWithOtherMetrics())
         std::fprintf(stderr,
                      "quillorn: no font with Arial's metrics (found %s), so texts may not fit "

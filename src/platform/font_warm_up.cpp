@@ -23,6 +23,12 @@ void FontWarmUp::applicationReady()
     release(true);
 }
 
+void FontWarmUp::waitForConfiguration()
+{
+    std::unique_lock lock(m_mutex);
+    m_configured.wait(lock, [this] { return m_configRead; });
+}
+
 void FontWarmUp::release(bool fill)
 {
     {
@@ -41,6 +47,8 @@ void FontWarmUp::run()
     FcInit();
 #endif
     std::unique_lock lock(m_mutex);
+    m_configRead = true;
+    m_configured.notify_all();
     m_released.wait(lock, [this] { return m_decided; });
     if (!m_fill) return;
     lock.unlock();

@@ -22,13 +22,18 @@ class FontWarmUp {
     ~FontWarmUp();
 
     void applicationReady();
+    // Until the configuration is read: a font match before then would start
+    // reading it a second time, on the caller's thread, alongside this one.
+    void waitForConfiguration();
 
   private:
     void run();
     void release(bool fill);
 
     std::mutex m_mutex;
+    std::condition_variable m_configured;
     std::condition_variable m_released;
+    bool m_configRead = false;
     bool m_decided = false;
     bool m_fill = false;
     std::thread m_thread;
