@@ -35,6 +35,14 @@ e2e_find_weston()
     [ -n "$WESTON_WID" ]
 }
 
+e2e_weston_up_or_gone()
+{
+    e2e_find_weston || e2e_exited "$WESTON_PID" || {
+        E2E_SEEN="weston running; its log: $(tail -n 2 "$E2E_TMP/weston.log" 2>/dev/null | tr '\n' ' ')"
+        return 1
+    }
+}
+
 start_weston()
 {
     command -v weston >/dev/null 2>&1 || fail "weston is not installed (run scripts/setup.sh)"
@@ -46,10 +54,21 @@ idle-time=0
 panel-position=none
 locking=false
 EOF
-    weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --shell=desktop-shell.so \
-        --socket="$SOCKET" --width=800 --height=600 --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
-    e2e_track $!
-    poll_until "$E2E_TIMEOUT" "weston's output window" e2e_find_weston
+    local attempt
+    for attempt in 1 2; do
+        weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --shell=desktop-shell.so \
+            --socket="$SOCKET" --width=800 --height=600 --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
+        WESTON_PID=$!
+        e2e_track "$WESTON_PID"
+        poll_until "$E2E_TIMEOUT" "weston's output window" e2e_weston_up_or_gone
+        e2e_find_weston && break
+        # Weston ended before it showed its output: what it said, then once more.
+        ((attempt == 1)) || fail "weston ended before it showed its output window: $(tail -n 3 "$E2E_TMP/weston.log" | tr '\n' ' ')"
+        printf 'note: weston ended before it showed its output window (%s); starting it again\n' \
+            "$(tail -n 3 "$E2E_TMP/weston.log" | tr '\n' ' ')" >&2
+        wait "$WESTON_PID" 2>/dev/null
+        e2e_untrack "$WESTON_PID"
+    done
     poll_until "$E2E_TIMEOUT" "weston's socket" test -S "$XDG_RUNTIME_DIR/$SOCKET"
     # The X server's focus on weston's window: every key typed goes to weston.
     activate_window "$WESTON_WID"
