@@ -66,6 +66,16 @@ QRect inkOf(const QLabel& label)
     return ink;
 }
 
+// The main window grown at the end of a game of 95 rounds, with its code.
+void endGameOf95Rounds(testing::MainFixture& f)
+{
+    f.startRound(255);
+    f.lightBits(255);
+    f.state.Score = 95;
+    f.state.TotalTime = 300.5;
+    game::ShowScores(f.g());
+}
+
 // Equal but for the last bit of a channel, which drawing onto an image with or
 // without alpha may round apart (Qt's Windows build blends one pixel of the
 // ball so).
@@ -228,11 +238,7 @@ private Q_SLOTS:
     void labelsDrawTheirTextAsQtDoes()
     {
         testing::MainFixture f;
-        f.startRound(255);
-        f.lightBits(255);
-        f.state.Score = 95;
-        f.state.TotalTime = 300.5;
-        game::ShowScores(f.g());
+        endGameOf95Rounds(f);
         ui::FrmSplash splash(f.state, f.rt, f.frm);
         ui::FrmGraph graph(f.state);
         graph.show();
@@ -290,11 +296,7 @@ private Q_SLOTS:
     void windowRedrawnFromKeptPixelsIsUnchanged()
     {
         testing::MainFixture f;
-        f.startRound(255);
-        f.lightBits(255);
-        f.state.Score = 95;
-        f.state.TotalTime = 300.5;
-        game::ShowScores(f.g());
+        endGameOf95Rounds(f);
         QWidget* window = f.frm.form().widget();
         const auto drawn = [&](QImage::Format format, int times) {
             QImage image(window->size() * ratio(), format);

@@ -1,24 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/start_failure.h"
 
+#include "platform/qt_runtime.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
 
 namespace app {
 
@@ -85,13 +76,9 @@ void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& 
     const QString line =
         startFailureLine(watch->messages, watch->program, watch->platform, watch->display);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
     // Returning would abort; nothing of the half-made application is worth tearing
-    // down. On Windows _Exit would still run the DLLs' static destructors.
-#ifdef Q_OS_WIN
-    TerminateProcess(GetCurrentProcess(), 1);
-#endif
-    std::_Exit(1);
+    // down.
+    platform::endProcess(1);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ void FontWarmUp::applicationReady()
 void FontWarmUp::waitForConfiguration()
 {
     std::unique_lock lock(m_mutex);
-    m_configured.wait(lock, [this] { return m_configRead; });
+    m_changed.wait(lock, [this] { return m_configRead; });
 }
 
 void FontWarmUp::release(bool fill)
@@ -37,7 +37,7 @@ void FontWarmUp::release(bool fill)
         m_decided = true;
         m_fill = fill;
     }
-    m_released.notify_one();
+    m_changed.notify_all();
 }
 
 void FontWarmUp::run()
@@ -48,8 +48,8 @@ void FontWarmUp::run()
 #endif
     std::unique_lock lock(m_mutex);
     m_configRead = true;
-    m_configured.notify_all();
-    m_released.wait(lock, [this] { return m_decided; });
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_decided; });
     if (!m_fill) return;
     lock.unlock();
     QFontDatabase::families();

@@ -31,8 +31,7 @@ class FontWarmUp {
     void release(bool fill);
 
     std::mutex m_mutex;
-    std::condition_variable m_configured;
-    std::condition_variable m_released;
+    std::condition_variable m_changed; // the configuration read, or the thread released
     bool m_configRead = false;
     bool m_decided = false;
     bool m_fill = false;

@@ -77,16 +77,21 @@ void QtRuntime::waitForEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void QtRuntime::endProgram()
+void endProcess(int status)
 {
-    // No destructor, no close event and no handler may run after the end.
     std::fflush(nullptr);
 #ifdef Q_OS_WIN
     // _Exit is ExitProcess there, which still runs every DLL's static
     // destructors, Qt's among them, under a live QApplication.
-    TerminateProcess(GetCurrentProcess(), 0);
+    TerminateProcess(GetCurrentProcess(), UINT(status));
 #endif
-    std::_Exit(0);
+    std::_Exit(status);
+}
+
+void QtRuntime::endProgram()
+{
+    // No destructor, no close event and no handler may run after the end.
+    endProcess(0);
 }
 
 } // namespace platform

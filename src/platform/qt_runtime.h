@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// Ends the process at once with that status, after flushing standard streams:
+// no destructor, close event or handler runs, not even a DLL's on Windows.
+[[noreturn]] void endProcess(int status);
+
 class QtRuntime final : public Runtime {
 public:
     QtRuntime();
