@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
@@ -307,13 +308,28 @@ private Q_SLOTS:
             return image.convertToFormat(QImage::Format_RGB32);
         };
         const QImage afresh = drawn(QImage::Format_ARGB32, 1);
-        QVERIFY(sameToRounding(drawn(QImage::Format_RGB32, 2), afresh));
         QVERIFY(sameToRounding(drawn(QImage::Format_ARGB32_Premultiplied, 2), afresh));
-        // Kept pixels are of a look: a button that takes the focus, and one
-        // that loses its use, are drawn anew.
+        QVERIFY(sameToRounding(drawn(QImage::Format_RGB32, 2), afresh));
+        // Kept pixels are of a look: after each change below, the window drawn
+        // onto the same pixels as last time is drawn as afresh.
+        const auto drawnAsAfresh = [&] {
+            const QImage kept = drawn(QImage::Format_RGB32, 1);
+            return sameToRounding(kept, drawn(QImage::Format_ARGB32, 1));
+        };
+        // A button that takes the focus, and one that loses its use.
         f.c().cmdPlayAgain.setFocus();
         f.c().cmdExit.setEnabled(false);
-        QVERIFY(sameToRounding(drawn(QImage::Format_RGB32, 2), drawn(QImage::Format_ARGB32, 1)));
+        QVERIFY(drawnAsAfresh());
+        // A box whose text changes, and one that loses its use.
+        f.c().txtEmail.setText(QStringLiteral("scores@example.net"));
+        f.c().txtWWW.setEnabled(false);
+        QVERIFY(drawnAsAfresh());
+        // A box whose text is selected, and then not.
+        auto* email = static_cast<QLineEdit*>(f.c().txtEmail.widget());
+        email->setSelection(0, 6);
+        QVERIFY(drawnAsAfresh());
+        email->deselect();
+        QVERIFY(drawnAsAfresh());
     }
 };
 

@@ -3,10 +3,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRegion>
 #include <QPainter>
 #include <QTransform>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -25,8 +27,24 @@ public:
     // nothing, where no copy can be kept: the caller paints as it would.
     bool paint(QPainter& painter, const QWidget& widget, const QByteArray& key,
                const std::function<void(QPainter&)>& paint);
+    // The same for a widget that paints with a painter of its own (a toolkit
+    // control): copies what was kept, or runs paintEvent() onto the device and
+    // keeps what it left there, when the exposed region held the whole widget.
+    void paintThrough(QWidget& widget, const QRegion& exposed, const QByteArray& key,
+                      const std::function<void()>& paintEvent);
 
 private:
+    struct Target {
+        const QImage* device;
+        QRect place;           // the widget on the device
+        QTransform transform;  // the painter's, to the device
+        QTransform local;      // the same, to the widget's place
+    };
+    static std::optional<Target> targetOf(QPainter& painter, const QWidget& widget);
+    bool isKept(const QPainter& painter, const Target& target, const QByteArray& key) const;
+    void keep(const QPainter& painter, const Target& target, const QByteArray& key);
+    void copyKept(QPainter& painter) const;
+
     QByteArray m_key;
     QTransform m_transform;
     QPainter::RenderHints m_hints;
