@@ -87,7 +87,10 @@ protected:
                           .focus = hasFocus(),
                           .picture = m_pictureGeneration,
                           .looks = m_looks,
-                          .state = uint(option.state),
+                          // A face looks the same whether its window is active
+                          // or not, so the hidden main window's first drawing
+                          // still holds once it is shown.
+                          .state = face ? 0u : uint(option.state),
                           .features = uint(option.features),
                           .icon = option.icon.cacheKey(),
                           .iconSize = option.iconSize,
