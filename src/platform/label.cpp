@@ -3,7 +3,6 @@
 
 #include "platform/kept_pixels.h"
 
-#include <QDataStream>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -43,8 +42,9 @@ protected:
             layOut(r);
         const QColor ink = palette().color(foregroundRole());
         // Most captions stay while the window around them repaints.
-        QByteArray key;
-        QDataStream(&key, QIODevice::WriteOnly) << m_layoutGeneration << ink;
+        const QRgba64 inkValue = ink.rgba64();
+        QByteArray key(reinterpret_cast<const char*>(&inkValue), sizeof inkValue);
+        key.append(reinterpret_cast<const char*>(&m_layoutGeneration), sizeof m_layoutGeneration);
         if (!m_kept.paint(painter, *this, key, [&](QPainter& p) { drawLines(p, ink); }))
             drawLines(painter, ink);
     }
