@@ -3,8 +3,8 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QRegion>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 
 #include <functional>

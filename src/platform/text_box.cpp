@@ -8,10 +8,10 @@
 #include <QDataStream>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
