@@ -110,8 +110,7 @@ protected:
 
     void changeEvent(QEvent* event) override
     {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
-            event->type() == QEvent::PaletteChange)
+        if (changesLooks(*event))
             ++m_looks;
         QPushButton::changeEvent(event);
     }

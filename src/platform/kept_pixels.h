@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -19,6 +20,15 @@ namespace platform {
 // onto the very pixels it had under it before, and painting the same over the
 // same pixels gives the same pixels: those are copied instead of painted again.
 // Only where the widget covers whole device pixels of an image.
+// Whether an event may change how a widget draws though nothing in its key
+// does: a font, style or palette set on it or taken from its window. A widget
+// counts these and keys its pixels with the count.
+inline bool changesLooks(const QEvent& event)
+{
+    return event.type() == QEvent::FontChange || event.type() == QEvent::StyleChange ||
+           event.type() == QEvent::PaletteChange;
+}
+
 class KeptPixels {
 public:
     // Paints the widget with paint() through a kept copy, or copies what was

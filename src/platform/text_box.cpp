@@ -100,18 +100,18 @@ protected:
         initStyleOption(&option);
         QByteArray key;
         QDataStream out(&key, QIODevice::WriteOnly);
-        // The cursor's place carries the box's scrolling.
-        out << m_looks << displayText() << placeholderText() << font().key()
-            << option.palette.cacheKey() << uint(option.state) << uint(option.features)
-            << option.lineWidth << option.rect << int(alignment()) << int(layoutDirection())
-            << textMargins().left() << textMargins().right() << cursorPosition() << cursorRect();
+        // Font and palette changes count in m_looks; the cursor's place carries
+        // the box's scrolling.
+        out << m_looks << displayText() << placeholderText() << uint(option.state)
+            << uint(option.features) << option.lineWidth << option.rect << int(alignment())
+            << int(layoutDirection()) << textMargins().left() << textMargins().right()
+            << cursorPosition() << cursorRect();
         m_kept.paintThrough(*this, event->region(), key, [&] { QLineEdit::paintEvent(event); });
     }
 
     void changeEvent(QEvent* event) override
     {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
-            event->type() == QEvent::PaletteChange)
+        if (changesLooks(*event))
             ++m_looks;
         QLineEdit::changeEvent(event);
     }
