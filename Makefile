@@ -99,7 +99,7 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 windows:
 	JOBS=$(JOBS) ./scripts/windows/build.sh $(WIN_BUILD)
 
-# A zip and a 64-bit installer, $(WIN_BUILD)/quillorn-3.04-setup.exe.
+# A zip and a 64-bit installer, $(WIN_BUILD)/quillorn-VERSION-setup.exe.
 package-windows: windows
 	cmake --build $(WIN_BUILD) --target package installer
 

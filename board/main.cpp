@@ -5,6 +5,7 @@
 #include "board/server.h"
 #include "board/service.h"
 #include "board/store.h"
+#include "scoring/version.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,7 +36,8 @@ constexpr char kUsage[] =
     "  --min-seconds-per-round S   refuse codes faster than this (default 0.25)\n"
     "  --max-per-minute N          submissions per address and minute (default 20, 0: any)\n"
     "  --threads N                 connections served at once (default 128)\n"
-    "  --behind-proxy              take the client's address from X-Real-IP\n";
+    "  --behind-proxy              take the client's address from X-Real-IP\n"
+    "  --version                   print the version\n";
 
 struct Arguments {
     QString command;
@@ -179,6 +181,10 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.contains(QStringLiteral("--version"))) {
+        std::fputs("quillorn-board " QUILLORN_VERSION "\n", stdout);
         return 0;
     }
     if (!parse(args, a, error)) return usageError(error);

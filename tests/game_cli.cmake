@@ -42,7 +42,7 @@ if(CASE STREQUAL "help")
 elseif(CASE STREQUAL "version")
     set(args "--version")
     set(want_rc 0)
-    set(want_out "^quillorn [0-9]+\\.[0-9]+\n$")
+    set(want_out "^quillorn ${VERSION}\n$")
     set(want_err "^$")
 elseif(CASE STREQUAL "qt_options")
     # Qt's own options pass the parser; --version then ends before any window.

@@ -253,7 +253,7 @@ private Q_SLOTS:
             QCOMPARE(text, kTooLow);
             return;
         }
-        const QString hex = scoring::hexText(std::span<const std::uint8_t>(
+        const QString hex = scoring::hexBytes(std::span<const std::uint8_t>(
             f->state.CodeBytes.data() + 1, std::size_t(working.size())));
         QCOMPARE(text, QString::number(score) + QStringLiteral("x300.5x") + hex);
         QVERIFY(decodeBox().ok());

@@ -85,7 +85,7 @@ function(quillorn_deploy_beside_programs)
 endfunction()
 
 # The icon (rendered from the SVG into a .ico by the icon renderer) and version
-# information, compiled into a program.
+# information (scoring/version.h, which the .rc includes), compiled into a program.
 function(quillorn_windows_resources target description)
     if(TARGET host_quillorn-icon-render)
         set(renderer host_quillorn-icon-render)
@@ -108,7 +108,6 @@ function(quillorn_windows_resources target description)
         add_dependencies(${target} quillorn_ico)
         set(QUILLORN_ICO "IDI_ICON1 ICON \"${ico}\"")
     endif()
-    math(EXPR QUILLORN_VERSION_MINOR "${PROJECT_VERSION_MINOR}")
     set(QUILLORN_RC_NAME ${target})
     set(QUILLORN_RC_FILE ${target}.exe)
     set(QUILLORN_RC_DESCRIPTION "${description}")

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
 
+#include "scoring/version.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 

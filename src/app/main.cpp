@@ -5,6 +5,7 @@
 #include "platform/font_check.h"
 #include "platform/font_warm_up.h"
 #include "platform/qt_runtime.h"
+#include "scoring/version.h"
 #include "ui/windows.h"
 
 #include <QApplication>

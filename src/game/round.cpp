@@ -5,6 +5,7 @@
 #include "game/rules.h"
 #include "platform/text.h"
 #include "scoring/schedule.h"
+#include "scoring/version.h"
 
 #include <limits>
 
@@ -37,7 +38,7 @@ void LoadMain(MainGame& game)
     GameState& s = game.state;
     MainControls& c = game.controls;
     c.frmMain.setWidth(kMainWidth);
-    s.VersionText = QStringLiteral("3.04");
+    s.VersionText = QStringLiteral(QUILLORN_VERSION);
     // Centred for the full design height; Reset collapses the window afterwards
     // and it is never centred again.
     c.frmMain.centre();

@@ -70,7 +70,7 @@ WrittenCode writeCode(const CodeValues& values, const Padding& padding)
     WrittenCode w;
     // The record's score is the number without its sign slot.
     w.working = padding.leading +
-                plainText({
+                recordText({
                     .score = score.startsWith(QLatin1Char('-')) ? score.mid(1) : score,
                     .time = time,
                     .version = values.version,
@@ -82,7 +82,7 @@ WrittenCode writeCode(const CodeValues& values, const Padding& padding)
     scramble(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(w.scrambled.data()),
                                      static_cast<std::size_t>(w.scrambled.size())));
     w.text = score + QLatin1Char('x') + time + QLatin1Char('x') +
-             hexText(std::span<const std::uint8_t>(
+             hexBytes(std::span<const std::uint8_t>(
                  reinterpret_cast<const std::uint8_t*>(w.scrambled.constData()),
                  static_cast<std::size_t>(w.scrambled.size())));
     return w;

@@ -21,7 +21,7 @@ QByteArray singleByte(QStringView text)
     return out;
 }
 
-QByteArray plainText(const PlainFields& fields)
+QByteArray recordText(const PlainFields& fields)
 {
     const QByteArray front = singleByte(fields.score) + ' ' + singleByte(fields.time) + ' ' +
                              singleByte(fields.version) + ' ';
@@ -60,7 +60,7 @@ void unscramble(std::span<std::uint8_t> codes)
     codes[length - 1] = last;
 }
 
-QString hexText(std::span<const std::uint8_t> bytes)
+QString hexBytes(std::span<const std::uint8_t> bytes)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()) * 2);

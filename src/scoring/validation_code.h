@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "scoring/version.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
@@ -34,11 +36,12 @@ struct PlainFields {
 // character outside the Basic Multilingual Plane counts once).
 QByteArray singleByte(QStringView text);
 
-// The plain text in single-byte codes, at most kMaxPlainLength bytes, so that the
-// working text always fits CodeBytes. A date too long for the room left is cut at
-// its end (and trailing blanks dropped); the other fields are never cut, unless
-// they alone overflow, which no game can reach: then the text is cut at the end.
-QByteArray plainText(const PlainFields& fields);
+// The record the code scrambles, "score time version date share" in single-byte
+// codes, at most kMaxPlainLength bytes, so that the working text always fits
+// CodeBytes. A date too long for the room left is cut at its end (and trailing
+// blanks dropped); the other fields are never cut, unless they alone overflow,
+// which no game can reach: then the text is cut at the end.
+QByteArray recordText(const PlainFields& fields);
 
 // The two XOR passes in place over the working text's codes c1 .. cL:
 // position 1 becomes cL, 2 .. L-1 become ci ^ cL, L becomes cL ^ c1.
@@ -47,7 +50,7 @@ void scramble(std::span<std::uint8_t> codes);
 void unscramble(std::span<std::uint8_t> codes);
 
 // Two upper-case hexadecimal digits per byte, the high digit first.
-QString hexText(std::span<const std::uint8_t> bytes);
+QString hexBytes(std::span<const std::uint8_t> bytes);
 
 enum class Verdict { Consistent, Malformed, Inconsistent };
 
@@ -89,7 +92,6 @@ enum class Refusal {
 QLatin1StringView slug(Refusal refusal);
 Verdict verdictOf(Refusal refusal);
 
-inline constexpr char kVersion[] = "3.04";
 inline constexpr int kMinScore = 90;
 // Every won round ends before the computer's eighth tick, so a game's time is
 // bounded by the delay schedule. The bound allows ticks late by 5 % of their delay

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_main.h"
 
-#include "game/config.h"
+#include "ui/config.h"
 #include "ui/pictures.h"
 
 #include <QPixmap>
@@ -113,8 +113,8 @@ FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime)
         .state = m_state,
         .controls = *m_controls,
         .runtime = m_runtime,
-        .scoreboardAddress = QString::fromUtf8(game::config::kScoreboardAddress),
-        .submitAddress = QString::fromUtf8(game::config::kSubmitAddress),
+        .scoreboardAddress = QString::fromUtf8(ui::config::kScoreboardAddress),
+        .submitAddress = QString::fromUtf8(ui::config::kSubmitAddress),
     });
     wire();
 }

@@ -25,7 +25,7 @@ inline QByteArray codeFor(const QByteArray& clearScore, const QByteArray& clearT
     const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(working.data()),
                                         std::size_t(working.size()));
     scoring::scramble(bytes);
-    return clearScore + 'x' + clearTime + 'x' + scoring::hexText(bytes).toLatin1();
+    return clearScore + 'x' + clearTime + 'x' + scoring::hexBytes(bytes).toLatin1();
 }
 
 // The example's record with other values, through the game's writer.

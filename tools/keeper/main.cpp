@@ -3,6 +3,7 @@
 // checks that each is one the game could have written.
 #include "code_finder.h"
 #include "scoring/validation_code.h"
+#include "scoring/version.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
