@@ -2,6 +2,7 @@
 // Every 20 won rounds the computer's delay goes back to 2 s and one more aid goes.
 #include "game/main_game.h"
 
+#include "game/rules.h"
 #include "scoring/schedule.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void ApplyDifficulty(MainGame& game)
     auto level = [&](const char* caption) {
         c.lblDifficulty.setCaption(QString::fromLatin1(caption));
     };
-    if (score == 20) level("Difficulty: Vanishing Goal");
+    if (score == rules::kVanishingGoalScore) level("Difficulty: Vanishing Goal");
     if (score == 40) level("Difficulty: No Bit Values");
     if (score > 39) c.imgBitValues.setVisible(false);
     if (score > 59) c.lblRedTotal.setVisible(false);

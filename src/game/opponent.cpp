@@ -21,7 +21,7 @@ void ComputerTick(MainGame& game)
         c.cmdSubmit.setEnabled(false);
         c.timer1.setEnabled(false);
     }
-    if (s.RedStep > 2 && s.Score >= 20)
+    if (s.RedStep > 2 && s.Score >= rules::kVanishingGoalScore)
         c.lblGoal.setVisible(false);
     c.imgRedBall.setLeft(s.BallStops[s.RedStep]);
 
@@ -32,7 +32,7 @@ void ComputerTick(MainGame& game)
     // Read afresh: a Submit or a Start may have run inside the pump.
     const int step = s.RedStep;
     if (step >= 2 && step <= 9) {
-        const int value = 1 << (9 - step);
+        const int value = rules::bitValue(step - 1);
         if (rules::computerLights(s.Goal, s.RedSum, value)) {
             c.cmdRed[static_cast<std::size_t>(step - 2)]->setPicture(c.imgRed1.picture());
             s.RedSum = static_cast<std::int16_t>(s.RedSum + value);

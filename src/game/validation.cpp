@@ -40,7 +40,7 @@ void BuildValidationCode(MainGame& game)
     static_assert(std::tuple_size_v<decltype(s.CodeBytes)> == scoring::kMaxWorkingLength + 1);
     std::copy(code.scrambled.begin(), code.scrambled.end(), s.CodeBytes.begin() + 1);
 
-    game.controls.txtValidationCode.setText(s.Score <= 89 ? kTooLow : code.text);
+    game.controls.txtValidationCode.setText(s.Score < scoring::kMinScore ? kTooLow : code.text);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 
 #include "platform/look.h"
 #include "platform/picture.h"
+#include "platform/twips.h"
 
 #include <QPointF>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     QWidget* widget() const;
     QWidget* client() const;
     // Twips per unit of the window's own scale.
-    int unitTwips() const { return m_scale == Scale::Pixel ? 15 : 1; }
+    int unitTwips() const { return m_scale == Scale::Pixel ? kTwipsPerPixel : 1; }
 
     QString caption() const;
     void setCaption(const QString& caption);

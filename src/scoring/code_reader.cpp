@@ -200,129 +200,73 @@ Refused checkRecord(Reading& r, Record& record)
     return {};
 }
 
+// Each refusal's slug, what a program that reads the keeper's answer or stores a
+// refusal keys on, and its message, in the order of the enum.
+struct RefusalText {
+    Refusal refusal;
+    const char* slug;
+    const char* message; // %1 is the lowest score with a code
+};
+constexpr RefusalText kRefusalTexts[] = {
+    {Refusal::None, "", ""},
+    {Refusal::Empty, "empty", "no code given"},
+    {Refusal::Separators, "bad-separators", "not two \"x\" separators"},
+    {Refusal::ClearScoreForm, "bad-clear-score",
+     "the score before the first \"x\" is not a whole number as the game writes it"},
+    {Refusal::ClearTimeForm, "bad-clear-time",
+     "the time between the two \"x\" is not a time as the game writes it"},
+    {Refusal::NoRecord, "no-record", "no hexadecimal digits after the second \"x\""},
+    {Refusal::HexDigit, "bad-hex-digit", "a character of the hexadecimal part is not 0-9 or A-F"},
+    {Refusal::OddLength, "odd-hex-length", "an odd number of hexadecimal digits"},
+    {Refusal::Length, "bad-length", "the record is too short or too long for a code"},
+    {Refusal::PaddingNotDigits, "padding-not-digits", "the random digits are not all digits"},
+    {Refusal::LeadingRepeat, "leading-digits-repeat", "two neighbouring leading digits are equal"},
+    {Refusal::TrailingRepeat, "trailing-digits-repeat",
+     "two neighbouring trailing digits are equal"},
+    {Refusal::FirstDigitZero, "first-digit-zero", "the first digit drawn is 0"},
+    {Refusal::TrailingRepeatsLeading, "trailing-repeats-leading",
+     "the first trailing digit equals the last leading one"},
+    {Refusal::ControlCharacter, "control-character", "the record holds a control character"},
+    {Refusal::Fields, "bad-fields", "the record does not have five fields"},
+    {Refusal::RecordScoreForm, "bad-record-score",
+     "the recorded score is not a whole number as the game writes it"},
+    {Refusal::RecordTimeForm, "bad-record-time",
+     "the recorded time is not a time as the game writes it"},
+    {Refusal::ScoreMismatch, "score-mismatch", "the score in the clear differs from the record"},
+    {Refusal::TimeMismatch, "time-mismatch", "the time in the clear differs from the record"},
+    {Refusal::Version, "bad-version", "the version is not " QUILLORN_VERSION},
+    {Refusal::DateForm, "bad-date", "the date is not written as m/d/yyyy"},
+    {Refusal::NoSuchDate, "no-such-date", "the date is not a day of the calendar"},
+    {Refusal::ShareForm, "bad-share", "the keyboard share is not 0% to 100%"},
+    {Refusal::ScoreTooLow, "score-too-low", "a score below %1 gets no code"},
+    {Refusal::TimeNotPositive, "time-not-positive", "the time is not above 0 seconds"},
+    {Refusal::TooSlow, "too-slow", "the time is longer than the score can take"},
+};
+
+constexpr bool inEnumOrder()
+{
+    for (std::size_t i = 0; i < std::size(kRefusalTexts); ++i)
+        if (static_cast<std::size_t>(kRefusalTexts[i].refusal) != i) return false;
+    return std::size(kRefusalTexts) == static_cast<std::size_t>(Refusal::TooSlow) + 1;
+}
+static_assert(inEnumOrder());
+
+const RefusalText& textsOf(Refusal refusal)
+{
+    return kRefusalTexts[static_cast<std::size_t>(refusal)];
+}
+
 QString message(Refusal refusal)
 {
-    switch (refusal) {
-    case Refusal::None:
-        return {};
-    case Refusal::Empty:
-        return QStringLiteral("no code given");
-    case Refusal::Separators:
-        return QStringLiteral("not two \"x\" separators");
-    case Refusal::ClearScoreForm:
-        return QStringLiteral("the score before the first \"x\" is not a whole number as the game "
-                              "writes it");
-    case Refusal::ClearTimeForm:
-        return QStringLiteral("the time between the two \"x\" is not a time as the game writes it");
-    case Refusal::NoRecord:
-        return QStringLiteral("no hexadecimal digits after the second \"x\"");
-    case Refusal::HexDigit:
-        return QStringLiteral("a character of the hexadecimal part is not 0-9 or A-F");
-    case Refusal::OddLength:
-        return QStringLiteral("an odd number of hexadecimal digits");
-    case Refusal::Length:
-        return QStringLiteral("the record is too short or too long for a code");
-    case Refusal::PaddingNotDigits:
-        return QStringLiteral("the random digits are not all digits");
-    case Refusal::LeadingRepeat:
-        return QStringLiteral("two neighbouring leading digits are equal");
-    case Refusal::TrailingRepeat:
-        return QStringLiteral("two neighbouring trailing digits are equal");
-    case Refusal::FirstDigitZero:
-        return QStringLiteral("the first digit drawn is 0");
-    case Refusal::TrailingRepeatsLeading:
-        return QStringLiteral("the first trailing digit equals the last leading one");
-    case Refusal::ControlCharacter:
-        return QStringLiteral("the record holds a control character");
-    case Refusal::Fields:
-        return QStringLiteral("the record does not have five fields");
-    case Refusal::RecordScoreForm:
-        return QStringLiteral("the recorded score is not a whole number as the game writes it");
-    case Refusal::RecordTimeForm:
-        return QStringLiteral("the recorded time is not a time as the game writes it");
-    case Refusal::ScoreMismatch:
-        return QStringLiteral("the score in the clear differs from the record");
-    case Refusal::TimeMismatch:
-        return QStringLiteral("the time in the clear differs from the record");
-    case Refusal::Version:
-        return QStringLiteral("the version is not ") + QLatin1StringView(kVersion);
-    case Refusal::DateForm:
-        return QStringLiteral("the date is not written as m/d/yyyy");
-    case Refusal::NoSuchDate:
-        return QStringLiteral("the date is not a day of the calendar");
-    case Refusal::ShareForm:
-        return QStringLiteral("the keyboard share is not 0% to 100%");
-    case Refusal::ScoreTooLow:
-        return QStringLiteral("a score below %1 gets no code").arg(kMinScore);
-    case Refusal::TimeNotPositive:
-        return QStringLiteral("the time is not above 0 seconds");
-    case Refusal::TooSlow:
-        return QStringLiteral("the time is longer than the score can take");
-    }
-    return {};
+    const QString text = QString::fromLatin1(textsOf(refusal).message);
+    return refusal == Refusal::ScoreTooLow ? text.arg(kMinScore) : text;
 }
 
 } // namespace
 
 QLatin1StringView slug(Refusal refusal)
 {
-    switch (refusal) {
-    case Refusal::None:
-        return {};
-    case Refusal::Empty:
-        return QLatin1StringView("empty");
-    case Refusal::Separators:
-        return QLatin1StringView("bad-separators");
-    case Refusal::ClearScoreForm:
-        return QLatin1StringView("bad-clear-score");
-    case Refusal::ClearTimeForm:
-        return QLatin1StringView("bad-clear-time");
-    case Refusal::NoRecord:
-        return QLatin1StringView("no-record");
-    case Refusal::HexDigit:
-        return QLatin1StringView("bad-hex-digit");
-    case Refusal::OddLength:
-        return QLatin1StringView("odd-hex-length");
-    case Refusal::Length:
-        return QLatin1StringView("bad-length");
-    case Refusal::PaddingNotDigits:
-        return QLatin1StringView("padding-not-digits");
-    case Refusal::LeadingRepeat:
-        return QLatin1StringView("leading-digits-repeat");
-    case Refusal::TrailingRepeat:
-        return QLatin1StringView("trailing-digits-repeat");
-    case Refusal::FirstDigitZero:
-        return QLatin1StringView("first-digit-zero");
-    case Refusal::TrailingRepeatsLeading:
-        return QLatin1StringView("trailing-repeats-leading");
-    case Refusal::ControlCharacter:
-        return QLatin1StringView("control-character");
-    case Refusal::Fields:
-        return QLatin1StringView("bad-fields");
-    case Refusal::RecordScoreForm:
-        return QLatin1StringView("bad-record-score");
-    case Refusal::RecordTimeForm:
-        return QLatin1StringView("bad-record-time");
-    case Refusal::ScoreMismatch:
-        return QLatin1StringView("score-mismatch");
-    case Refusal::TimeMismatch:
-        return QLatin1StringView("time-mismatch");
-    case Refusal::Version:
-        return QLatin1StringView("bad-version");
-    case Refusal::DateForm:
-        return QLatin1StringView("bad-date");
-    case Refusal::NoSuchDate:
-        return QLatin1StringView("no-such-date");
-    case Refusal::ShareForm:
-        return QLatin1StringView("bad-share");
-    case Refusal::ScoreTooLow:
-        return QLatin1StringView("score-too-low");
-    case Refusal::TimeNotPositive:
-        return QLatin1StringView("time-not-positive");
-    case Refusal::TooSlow:
-        return QLatin1StringView("too-slow");
-    }
-    return {};
+    return QLatin1StringView(textsOf(refusal).slug);
 }
 
 Verdict verdictOf(Refusal refusal)
