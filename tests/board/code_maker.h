@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "scoring/version.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,7 +16,7 @@ struct Played {
     QString time = QStringLiteral("300.5"); // as "###0.###" writes it
     QDate date = QDate(2026, 12, 1);
     int keyboard = 75;
-    QString version = QStringLiteral("3.04");
+    QString version = QStringLiteral(QUILLORN_VERSION);
 };
 
 // `seed` picks the random digits, so one seed per code makes distinct codes.

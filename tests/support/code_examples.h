@@ -30,7 +30,7 @@ inline QByteArray codeFor(const QByteArray& clearScore, const QByteArray& clearT
 
 // The example's record with other values, through the game's writer.
 inline QByteArray written(int score, double time, const QString& date = QStringLiteral("2/14/2000"),
-                          int share = 75, const QString& version = QStringLiteral("3.04"))
+                          int share = 75, const QString& version = QStringLiteral(QUILLORN_VERSION))
 {
     return scoring::writeCode({.score = score,
                                .totalTime = time,
