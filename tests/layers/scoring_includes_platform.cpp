@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: MIT
+// Must not build: the code's rules know no toolkit.
+#include "platform/text.h"
