@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_splash.h"
 
+#include "game/rules.h"
 #include "ui/frm_main.h"
 #include "ui/pictures.h"
 
@@ -23,7 +24,7 @@ constexpr std::array<std::uint8_t, 8> kDefaultKeys = {97, 115, 100, 102, 106, 10
 
 QString promptFor(int entry)
 {
-    return QStringLiteral("Enter desired key for: %1").arg(1 << (8 - entry));
+    return QStringLiteral("Enter desired key for: %1").arg(game::rules::bitValue(entry));
 }
 
 bool isInput(QEvent::Type type)
