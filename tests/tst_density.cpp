@@ -11,13 +11,10 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
-#include <memory>
 
 using platform::Form;
 
@@ -65,32 +62,6 @@ QRect inkOf(const QLabel& label)
             if (qGray(image.pixel(x, y)) < 160) // the core of a glyph, not its faint rim
                 ink |= QRect(QPoint(int(x / r), int(y / r)), QSize(1, 1));
     return ink;
-}
-
-// The main window grown at the end of a game of 95 rounds, with its code.
-void endGameOf95Rounds(testing::MainFixture& f)
-{
-    f.startRound(255);
-    f.lightBits(255);
-    f.state.Score = 95;
-    f.state.TotalTime = 300.5;
-    game::ShowScores(f.g());
-}
-
-// Equal but for the last bit of a channel, which drawing onto an image with or
-// without alpha may round apart (Qt's Windows build blends one pixel of the
-// ball so).
-bool sameToRounding(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(q)) > 1 || qAbs(qGreen(p) - qGreen(q)) > 1 ||
-                qAbs(qBlue(p) - qBlue(q)) > 1)
-                return false;
-        }
-    return true;
 }
 
 } // namespace
@@ -230,106 +201,6 @@ private Q_SLOTS:
                                     .arg(label->width())
                                     .arg(label->height())));
         }
-    }
-
-    // A label lays its text out once and draws it from then on as Qt's own
-    // text drawing would, pixel for pixel: every label of the three windows,
-    // after a game over, wrapped and single lines alike, and each again with a
-    // longer caption.
-    void labelsDrawTheirTextAsQtDoes()
-    {
-        testing::MainFixture f;
-        endGameOf95Rounds(f);
-        ui::FrmSplash splash(f.state, f.rt, f.frm);
-        ui::FrmGraph graph(f.state);
-        graph.show();
-        QList<QLabel*> labels = f.frm.form().widget()->findChildren<QLabel*>();
-        labels += splash.form().widget()->findChildren<QLabel*>();
-        labels += graph.form()->widget()->findChildren<QLabel*>();
-        QVERIFY(labels.size() > 20);
-        int wrapped = 0;
-        for (QLabel* label : labels) {
-            if (label->text().isEmpty())
-                continue;
-            // Over a ground of every shade, as the swirls lie under the labels.
-            const qreal r = ratio();
-            QImage ground(label->size() * r, QImage::Format_ARGB32_Premultiplied);
-            ground.setDevicePixelRatio(r);
-            for (int y = 0; y < ground.height(); ++y)
-                for (int x = 0; x < ground.width(); ++x)
-                    ground.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) * 5 % 256));
-            QImage other = ground;
-            other.invertPixels();
-            // Laid out, drawn from its layout, drawn again over another ground,
-            // then laid out afresh for a new caption.
-            for (int paint = 0; paint < 4; ++paint) {
-                if (paint == 2)
-                    ground = other;
-                if (paint == 3)
-                    label->setText(label->text() + QStringLiteral(" and 128"));
-                QImage drawn = ground;
-                label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-                QImage expected = ground;
-                QPainter p(&expected);
-                if (label->autoFillBackground())
-                    p.fillRect(label->rect(), label->palette().window());
-                p.setFont(label->font());
-                const int flags = int(QStyle::visualAlignment(label->layoutDirection(),
-                                                              label->alignment())) |
-                                  Qt::TextDontClip | (label->wordWrap() ? Qt::TextWordWrap : 0);
-                label->style()->drawItemText(&p, label->contentsRect(), flags, label->palette(),
-                                             label->isEnabled(), label->text(),
-                                             label->foregroundRole());
-                p.end();
-                QVERIFY2(drawn == expected, qPrintable(label->text()));
-            }
-            const QFontMetrics metrics(label->font());
-            if (label->wordWrap() &&
-                metrics.horizontalAdvance(label->text()) > label->contentsRect().width())
-                ++wrapped;
-        }
-        QVERIFY(wrapped >= 2);
-    }
-
-    // The main window after a game over, drawn twice onto the same image, the
-    // second time from the pixels its labels kept, is drawn as onto an image
-    // whose pixels its labels keep nothing of.
-    void windowRedrawnFromKeptPixelsIsUnchanged()
-    {
-        testing::MainFixture f;
-        endGameOf95Rounds(f);
-        QWidget* window = f.frm.form().widget();
-        const auto drawn = [&](QImage::Format format, int times) {
-            QImage image(window->size() * ratio(), format);
-            image.setDevicePixelRatio(ratio());
-            image.fill(Qt::white);
-            for (int i = 0; i < times; ++i)
-                window->render(&image);
-            return image.convertToFormat(QImage::Format_RGB32);
-        };
-        const QImage afresh = drawn(QImage::Format_ARGB32, 1);
-        QVERIFY(sameToRounding(drawn(QImage::Format_ARGB32_Premultiplied, 2), afresh));
-        QVERIFY(sameToRounding(drawn(QImage::Format_RGB32, 2), afresh));
-        // Kept pixels are of a look: after each change below, the window drawn
-        // onto the same pixels as last time is drawn as afresh.
-        const auto drawnAsAfresh = [&] {
-            const QImage kept = drawn(QImage::Format_RGB32, 1);
-            return sameToRounding(kept, drawn(QImage::Format_ARGB32, 1));
-        };
-        // A button that takes the focus, and one that loses its use.
-        f.c().cmdPlayAgain.setFocus();
-        f.c().cmdExit.setEnabled(false);
-        QVERIFY(drawnAsAfresh());
-        // A box whose text changes, and one that loses its use.
-        f.c().txtEmail.setText(QStringLiteral("scores@example.net"));
-        f.c().txtWWW.setEnabled(false);
-        QVERIFY(drawnAsAfresh());
-        // A box whose text is selected, and then not.
-        auto* email = static_cast<QLineEdit*>(f.c().txtEmail.widget());
-        email->setSelection(0, 6);
-        QVERIFY(drawnAsAfresh());
-        email->deselect();
-        QVERIFY(drawnAsAfresh());
     }
 };
 

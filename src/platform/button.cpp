@@ -3,12 +3,10 @@
 
 #include "platform/device_pixels.h"
 #include "platform/form.h"
-#include "platform/kept_pixels.h"
 #include "platform/key_code.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -73,68 +71,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        if (face) {
+            paintFace(p);
+            return;
+        }
         QStyleOptionButton option;
         initStyleOption(&option);
-        if (!(m_owner.m_picture == m_keptPicture)) {
-            m_keptPicture = m_owner.m_picture;
-            ++m_pictureGeneration;
-        }
-        // All a face depends on besides its size and place: a window that grows
-        // repaints every button, mostly just as it was.
-        const Drawn drawn{.face = face.value_or(QColor()).rgba64(),
-                          .hasFace = face.has_value(),
-                          .down = isDown(),
-                          .focus = hasFocus(),
-                          .picture = m_pictureGeneration,
-                          .looks = m_looks,
-                          // A face looks the same whether its window is active
-                          // or not, so the hidden main window's first drawing
-                          // still holds once it is shown.
-                          .state = face ? 0u : uint(option.state),
-                          .features = uint(option.features),
-                          .icon = option.icon.cacheKey(),
-                          .iconSize = option.iconSize,
-                          .direction = option.direction};
-        QByteArray key(reinterpret_cast<const char*>(&drawn), sizeof drawn);
-        key.append(reinterpret_cast<const char*>(option.text.constData()),
-                   option.text.size() * qsizetype(sizeof(QChar)));
-        const auto paint = [&](QPainter& painter) {
-            if (face)
-                paintFace(painter);
-            else
-                paintCaptioned(painter, option);
-        };
-        if (!m_kept.paint(p, *this, key, paint))
-            paint(p);
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        if (changesLooks(*event))
-            ++m_looks;
-        QPushButton::changeEvent(event);
+        paintCaptioned(p, option);
     }
 
 private:
-    // Compared byte for byte: every member is set, and no padding is left between.
-    struct Drawn {
-        QRgba64 face;
-        bool hasFace;
-        bool down;
-        bool focus;
-        bool padding = false;
-        int picture;
-        int looks;
-        uint state;
-        uint features;
-        uint spare = 0;
-        qint64 icon;
-        QSize iconSize;
-        Qt::LayoutDirection direction;
-        int tail = 0;
-    };
-    static_assert(sizeof(Drawn) == 8 + 4 + 4 * 5 + 8 + 8 + 4 + 4);
-
     void paintFace(QPainter& p)
     {
         const bool down = isDown();
@@ -194,10 +140,6 @@ private:
     }
 
     Button& m_owner;
-    Picture m_keptPicture;
-    int m_pictureGeneration = 0;
-    int m_looks = 0;
-    KeptPixels m_kept;
 };
 
 namespace {

@@ -2,13 +2,9 @@
 #include "platform/text_box.h"
 
 #include "platform/form.h"
-#include "platform/kept_pixels.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
-#include <QEvent>
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -16,7 +12,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
-
 
 namespace platform {
 
@@ -82,45 +77,6 @@ QStyle* panelCache()
     return style;
 }
 
-// A one-line box that, while nobody works in it, copies what it painted last:
-// a window that grows repaints every box, mostly just as it was.
-class LineBox final : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        // A cursor, a selection or text being composed is drawn as it comes.
-        if (hasFocus() || hasSelectedText() || !isReadOnly()) {
-            QLineEdit::paintEvent(event);
-            return;
-        }
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        QByteArray key;
-        QDataStream out(&key, QIODevice::WriteOnly);
-        // Font and palette changes count in m_looks; the cursor's place carries
-        // the box's scrolling.
-        out << m_looks << displayText() << placeholderText() << uint(option.state)
-            << uint(option.features) << option.lineWidth << option.rect << int(alignment())
-            << int(layoutDirection()) << textMargins().left() << textMargins().right()
-            << cursorPosition() << cursorRect();
-        m_kept.paintThrough(*this, event->region(), key, [&] { QLineEdit::paintEvent(event); });
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        if (changesLooks(*event))
-            ++m_looks;
-        QLineEdit::changeEvent(event);
-    }
-
-private:
-    int m_looks = 0;
-    KeptPixels m_kept;
-};
-
 // Made on its window: a box without a parent would lay out its empty document
 // in the application's default font, loading a font nothing shows.
 QWidget* makeBox(Form& form, bool multiLine)
@@ -137,7 +93,7 @@ QWidget* makeBox(Form& form, bool multiLine)
         box->setFrameShape(QFrame::StyledPanel);
         return box;
     }
-    auto* box = new LineBox(form.client());
+    auto* box = new QLineEdit(form.client());
     box->setStyle(panelCache());
     box->setReadOnly(true);
     box->setFrame(true);
