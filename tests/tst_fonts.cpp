@@ -2,9 +2,6 @@
 // The windows are laid out for Arial's metrics. Whatever the system calls the
 // face a control gets for Arial (Liberation Sans on Linux, Arial on Windows),
 // its advance widths must be Arial's: a serif or wider stand-in clips the texts.
-// The program fills the font database on a second thread meanwhile, and so do
-// these tests.
-#include "platform/font_warm_up.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/look.h"
@@ -13,40 +10,13 @@
 #include <QFontMetricsF>
 #include <QTest>
 
-#include <optional>
-
 class TstFonts : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
-    void initTestCase();
     void advancesAreArials_data();
     void advancesAreArials();
-    void aWarmUpNeverToldTheApplicationIsUpStillEnds();
-    void cleanupTestCase();
-
-  private:
-    std::optional<platform::FontWarmUp> m_warmUp;
 };
-
-void TstFonts::initTestCase()
-{
-    m_warmUp.emplace();
-    m_warmUp->applicationReady();
-    m_warmUp->waitForConfiguration();
-}
-
-void TstFonts::cleanupTestCase()
-{
-    m_warmUp.reset();
-}
-
-void TstFonts::aWarmUpNeverToldTheApplicationIsUpStillEnds()
-{
-    // As when the toolkit cannot start: ending it must not wait forever (the
-    // test's time limit catches a hang).
-    const platform::FontWarmUp warmUp;
-}
 
 void TstFonts::advancesAreArials_data()
 {

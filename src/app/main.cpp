@@ -3,7 +3,6 @@
 #include "app/start_failure.h"
 #include "game/game_state.h"
 #include "platform/font_check.h"
-#include "platform/font_warm_up.h"
 #include "platform/qt_runtime.h"
 #include "scoring/version.h"
 #include "ui/windows.h"
@@ -28,13 +27,11 @@ int main(int argc, char** argv)
         break;
     }
 
-    std::optional<platform::FontWarmUp> fonts(std::in_place);
     std::optional<app::StartFailureGuard> guard(std::in_place,
                                                 QString::fromLocal8Bit(argc > 0 ? argv[0] : ""),
                                                 line.platform, line.display);
     QApplication app(argc, argv);
     guard.reset();
-    fonts->applicationReady();
     QApplication::setApplicationName(QStringLiteral("Quillorn"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORN_VERSION));
     // Closing a window ends the program through its own handler, not by the last window.
@@ -44,15 +41,11 @@ int main(int argc, char** argv)
     platform::QtRuntime runtime;
     ui::Windows windows(state, runtime);
     windows.start();
-    // After the title window is made: this first font match waits for the
-    // database that fills on the second thread meanwhile.
-    fonts->waitForConfiguration();
+    // After the title window is made, so the check does not hold it up.
     if (const auto family = platform::arialStandInWithOtherMetrics())
         std::fprintf(stderr,
                      "quillorn: no font with Arial's metrics (found %s), so texts may not fit "
                      "their places; install Liberation Sans (Debian: fonts-liberation)\n",
                      family->isEmpty() ? "none" : ('"' + family->toLocal8Bit() + '"').constData());
-    const int status = QApplication::exec();
-    fonts.reset(); // while the application object still exists
-    return status;
+    return QApplication::exec();
 }
