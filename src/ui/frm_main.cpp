@@ -121,16 +121,27 @@ FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime)
 
 FrmMain::~FrmMain() = default;
 
+// Made bottom to top: the background first, then pictures, labels, and
+// buttons and text boxes over everything.
 void FrmMain::build()
+{
+    buildWindow();
+    buildPictures();
+    buildLabels();
+    buildBitRows();
+    buildButtons();
+    buildTextBoxes();
+    arrange();
+    m_timer1 = std::make_unique<platform::Timer>(m_runtime);
+}
+
+void FrmMain::buildWindow()
 {
     m_form.setClientSize(5055, 5895);
     m_form.setBorder(platform::Form::Border::FixedSingle, true, false);
     m_form.setBackground(kBlack);
     m_form.setIcon(pictures::icon());
     m_form.widget()->setObjectName(QStringLiteral("frmMain"));
-
-    // Created bottom to top: the background first, then pictures, labels, and
-    // buttons and text boxes over everything.
     const std::array<QPoint, 6> tiles = {QPoint(0, 0),    QPoint(3000, 0),    QPoint(0, 3000),
                                          QPoint(3000, 3000), QPoint(0, 6000), QPoint(3000, 6000)};
     for (int i = 0; i < 6; ++i) {
@@ -138,7 +149,10 @@ void FrmMain::build()
         m_imgBack[i]->setPlace(tiles[i].x(), tiles[i].y(), 3000, 3000);
         m_imgBack[i]->widget()->setObjectName(QStringLiteral("imgBack%1").arg(i));
     }
+}
 
+void FrmMain::buildPictures()
+{
     const ImageRow images[] = {
         // The panels only frame the sums, which speak for themselves.
         {&FrmMain::m_image8, {4080, 120, 840, 570}, pictures::redPanel, nullptr, nullptr},
@@ -170,7 +184,10 @@ void FrmMain::build()
                                              kFirstValueCentre) / double(kValuePitch)), 7);
         return QStringLiteral("Computer's ball, at bit %1").arg(128 >> column);
     });
+}
 
+void FrmMain::buildLabels()
+{
     const Look sum{.foreground = kYellow, .points = 14.25, .bold = true, .align = Align::Center,
                    .opaque = true};
     const Look status{.foreground = kWhite, .align = Align::Center};
@@ -221,7 +238,11 @@ void FrmMain::build()
         label->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
         label->applyLook(row.look);
     }
+}
 
+// The computer's red row over the player's blue one, a column per bit.
+void FrmMain::buildBitRows()
+{
     for (int k = 0; k < 8; ++k) {
         m_cmdRed[k] = std::make_unique<platform::Button>(m_form);
         m_cmdRed[k]->setPlace(kBitLefts[k], kRedRowTop, kBitWidth, kBitHeight);
@@ -252,7 +273,10 @@ void FrmMain::build()
         m_cmdBlue[k]->checkedBy(
             [b = m_cmdBlue[k].get(), this] { return b->picture() == m_imgBlue1->picture(); });
     }
+}
 
+void FrmMain::buildButtons()
+{
     const Look button{};
     const ButtonRow buttons[] = {
         {&FrmMain::m_cmdStart, {135, 1920, 975, 375}, button, "Start", true, true},
@@ -273,7 +297,11 @@ void FrmMain::build()
         b->setTabStop(row.tabStop);
         b->widget()->setObjectName(QString::fromUtf8(row.caption).remove(QLatin1Char(' ')).prepend(QStringLiteral("cmd")));
     }
+    m_form.setCancelButton(m_cmdMinimize.get());
+}
 
+void FrmMain::buildTextBoxes()
+{
     const Look box{.foreground = kRed, .background = kBlack};
     m_txtValidationCode = std::make_unique<platform::TextBox>(m_form, true);
     m_txtValidationCode->setPlace(135, 3705, 4755, 750);
@@ -292,8 +320,11 @@ void FrmMain::build()
     m_txtValidationCode->widget()->setObjectName(QStringLiteral("txtValidationCode"));
     m_txtWWW->widget()->setObjectName(QStringLiteral("txtWWW"));
     m_txtEmail->widget()->setObjectName(QStringLiteral("txtEmail"));
+}
 
-    // Stacking where pictures overlap.
+// Stacking where pictures overlap, and the order Tab takes.
+void FrmMain::arrange()
+{
     m_imgBitValues->raise();
     m_lblRedTotal->raise();
     m_lblBlueTotal->raise();
@@ -311,9 +342,6 @@ void FrmMain::build()
     QWidget::setTabOrder(m_txtWWW->widget(), m_cmdExit->widget());
     QWidget::setTabOrder(m_cmdExit->widget(), m_cmdShowGraph->widget());
     QWidget::setTabOrder(m_cmdShowGraph->widget(), m_cmdMinimize->widget());
-
-    m_timer1 = std::make_unique<platform::Timer>(m_runtime);
-    m_form.setCancelButton(m_cmdMinimize.get());
 }
 
 void FrmMain::wire()

@@ -47,6 +47,13 @@ public:
 
 private:
     void build();
+    void buildWindow();
+    void buildPictures();
+    void buildLabels();
+    void buildBitRows();
+    void buildButtons();
+    void buildTextBoxes();
+    void arrange();
     void wire();
 
     game::GameState& m_state;
