@@ -9,11 +9,13 @@
 #include "focus_mark.h"
 #include "scripted_runtime.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 using platform::Button;
@@ -293,7 +295,8 @@ private Q_SLOTS:
         art.fill(Qt::red);
         const platform::Picture a = platform::Picture::fromImage(art);
         const platform::Picture lookAlike = platform::Picture::fromImage(art);
-        QVERIFY(a == a);
+        const platform::Picture copy = a;
+        QVERIFY(copy == a);
         QVERIFY(!(a == lookAlike));
         Form form(Form::Scale::Pixel);
         Button b(form);
@@ -334,17 +337,44 @@ private Q_SLOTS:
         QCOMPARE(form.widget()->size(), QSize(337, 182));
         QCOMPARE(form.width(), 5130);
         QCOMPARE(form.height(), 3105);
+        // Left of the screen, as a centred window wider than the screen is.
         form.setLeft(-300);
-        QCOMPARE(form.left(), -300);
+        QCOMPARE(form.widget()->x(), -20);
+    }
+
+    // A caption is drawn as written, every character of it: neither markup nor
+    // an entity nor a mnemonic is read into it, so its ink spans its whole advance.
+    void labelsShowPlainText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("comparison") << QStringLiteral("Projected Score: < 121");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>");
+        QTest::newRow("entity") << QStringLiteral("R&amp;D");
+        QTest::newRow("mnemonic") << QStringLiteral("&Start");
     }
 
     void labelsShowPlainText()
     {
+        QFETCH(QString, caption);
         Form form(Form::Scale::Pixel);
-        platform::Label label(form, QStringLiteral("Projected Score: < 121"));
-        QCOMPARE(label.caption(), QStringLiteral("Projected Score: < 121"));
-        label.setCaption(QStringLiteral("<b>x</b>"));
-        QCOMPARE(label.caption(), QStringLiteral("<b>x</b>"));
+        platform::Label label(form, QStringLiteral("0"));
+        label.setPlace(0, 0, 4500, 450);
+        label.setCaption(caption);
+        QImage image(label.widget()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        label.widget()->render(&image);
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        // Less the side bearings of the first and last glyph, a pixel or two each.
+        const int advance = QFontMetrics(label.widget()->font()).horizontalAdvance(caption);
+        const int ink = right - left + 1;
+        QVERIFY2(ink >= advance - 4 && ink <= advance + 1,
+                 qPrintable(QStringLiteral("ink %1 px, advance %2 px").arg(ink).arg(advance)));
     }
 
     void runtimePlaceUsesTheWindowScale()
@@ -356,7 +386,11 @@ private Q_SLOTS:
         b.setTop(2500);
         QCOMPARE(a.widget()->x(), 12);
         QCOMPARE(b.widget()->y(), 167);
-        QCOMPARE(a.left(), 12);
+        // 167 pixels are 2505 twips, yet the place reads back as set; moved
+        // otherwise, it reads where the widget is.
+        QCOMPARE(b.top(), 2500);
+        b.widget()->move(0, 170);
+        QCOMPARE(b.top(), 2550);
     }
 };
 

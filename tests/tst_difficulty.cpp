@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: MIT
+#include "fixture_per_test.h"
 #include "game/rules.h"
 #include "main_fixture.h"
 #include "scoring/schedule.h"
 
 #include <QTest>
 
-#include <memory>
-
 using testing::MainFixture;
 
-class TstDifficulty : public QObject {
+class TstDifficulty : public testing::FixturePerTest<MainFixture> {
     Q_OBJECT
-    std::unique_ptr<MainFixture> f;
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainFixture>(); }
-    void cleanup() { f.reset(); }
-
     void levelsAtStart_data()
     {
         QTest::addColumn<int>("score");

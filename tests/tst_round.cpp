@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
+#include "fixture_per_test.h"
 #include "main_fixture.h"
 
 #include <QTest>
 
-#include <memory>
-
 using testing::MainFixture;
 
-class TstRound : public QObject {
+class TstRound : public testing::FixturePerTest<MainFixture> {
     Q_OBJECT
-    std::unique_ptr<MainFixture> f;
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainFixture>(); }
-    void cleanup() { f.reset(); }
-
     void loadLeavesTheResetState()
     {
         auto& c = f->c();

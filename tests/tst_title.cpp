@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The title window and key remapping.
+#include "fixture_per_test.h"
 #include "game/game_state.h"
 #include "platform/key_code.h"
 #include "scripted_runtime.h"
@@ -11,7 +12,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -97,14 +97,10 @@ struct UnbuiltFixture {
 
 } // namespace
 
-class TstTitle : public QObject {
+class TstTitle : public testing::FixturePerTest<TitleFixture> {
     Q_OBJECT
-    std::unique_ptr<TitleFixture> f;
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<TitleFixture>(); }
-    void cleanup() { f.reset(); }
-
     void loadingPreparesTheMainWindowHidden()
     {
         QTRY_VERIFY(f->frmMain.loaded());
