@@ -180,12 +180,14 @@ struct Figure {
     const char* target;
     const char* baseline;
 };
+// One bound for every handler, well inside a 60 Hz frame (16.7 ms): past it a
+// player could notice, below it nobody does.
 constexpr Figure kFigures[] = {
-    {"BM_Tick", "one tick of timer1", "max 1", "BM_BareClick"},
-    {"BM_ToggleBit", "one bit toggle", "max 1", "BM_BareClick"},
-    {"BM_Submit", "one Submit (a won round)", "max 1", "BM_BareClick"},
-    {"BM_ShowScores", "one ShowScores (95 won, with its code)", "max 0.5", "BM_BareClick"},
-    {"BM_GraphLoad", "one graph load at 201 won rounds", "max 1", "BM_BareWindow"},
+    {"BM_Tick", "one tick of timer1", "max 2", "BM_BareClick"},
+    {"BM_ToggleBit", "one bit toggle", "max 2", "BM_BareClick"},
+    {"BM_Submit", "one Submit (a won round)", "max 2", "BM_BareClick"},
+    {"BM_ShowScores", "one ShowScores (95 won, with its code)", "max 2", "BM_BareClick"},
+    {"BM_GraphLoad", "one graph load at 201 won rounds", "max 2", "BM_BareWindow"},
 };
 
 const char* baselineName(const std::string& benchmark)

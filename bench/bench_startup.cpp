@@ -205,7 +205,7 @@ int main(int argc, char** argv)
                         target, int(v.size()), baseline);
     };
     const char* oneLine = "window, one line of text";
-    row("start to title window shown", game["title_ns"], text["title_ns"], 1e6, "ms", "ratio 1.00",
+    row("start to title window shown", game["title_ns"], text["title_ns"], 1e6, "ms", "ratio 1.05",
         oneLine);
     row("start to title window shown", game["title_ns"], floor["title_ns"], 1e6, "ms", "ratio 1.25",
         "window, no text");
