@@ -7,12 +7,16 @@
 #include "board/store.h"
 #include "scoring/version.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -35,9 +39,20 @@ constexpr char kUsage[] =
     "                              (default $XDG_STATE_HOME/quillorn/board.sqlite)\n"
     "  --min-seconds-per-round S   refuse codes faster than this (default 0.25)\n"
     "  --max-per-minute N          submissions per address and minute (default 20, 0: any)\n"
-    "  --threads N                 connections served at once (default 128)\n"
+    "  --threads N                 requests waiting for the database at once (default 64)\n"
     "  --behind-proxy              take the client's address from X-Real-IP\n"
-    "  --version                   print the version\n";
+    "  --max-connections N         connections open at once (default 16384, and\n"
+    "                              no more than the open-files limit allows)\n"
+    "  --max-connections-per-address N\n"
+    "                              connections one address may hold (default 256,\n"
+    "                              0: any; a proxy on this machine has no cap)\n"
+    "  --head-timeout S            for a request's head, from its first byte (default 10)\n"
+    "  --body-timeout S            for a request's body, and for sending an answer (default 10)\n"
+    "  --idle-timeout S            between requests on a kept-alive connection (default 15)\n"
+    "  --public-metrics            answer /metrics to every client, not only this machine\n"
+    "  --no-access-log             no line per request on standard output\n"
+    "  -h, --help                  this help\n"
+    "  --version                   the version\n";
 
 struct Arguments {
     QString command;
@@ -46,10 +61,9 @@ struct Arguments {
     QString listen = QStringLiteral("127.0.0.1:8737");
     QString name;
     bool csv = false;
-    bool behindProxy = false;
     double floor = 0.25;
     int perMinute = 20;
-    int threads = 128;
+    board::Server::Options server;
 };
 
 int usageError(const QString& what)
@@ -59,51 +73,94 @@ int usageError(const QString& what)
 }
 
 // Options may come before or after the command.
-bool parse(const QStringList& args, Arguments& a, QString& error)
+bool parse(const QStringList& args, Arguments& a, bool& help, bool& version, QString& error)
 {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const auto value = [&](QString& out) {
-            if (i + 1 >= args.size()) {
-                error = arg + QStringLiteral(" needs a value");
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        QString text;
-        bool ok = true;
-        if (arg == QLatin1String("--database")) {
-            ok = value(a.database);
-        } else if (arg == QLatin1String("--listen")) {
-            ok = value(a.listen);
-        } else if (arg == QLatin1String("--name")) {
-            ok = value(a.name);
-        } else if (arg == QLatin1String("--csv")) {
-            a.csv = true;
-        } else if (arg == QLatin1String("--behind-proxy")) {
-            a.behindProxy = true;
-        } else if (arg == QLatin1String("--min-seconds-per-round")) {
-            ok = value(text) && ((a.floor = text.toDouble(&ok)), ok) && a.floor >= 0;
-        } else if (arg == QLatin1String("--max-per-minute")) {
-            ok = value(text) && ((a.perMinute = text.toInt(&ok)), ok) && a.perMinute >= 0;
-        } else if (arg == QLatin1String("--threads")) {
-            ok = value(text) && ((a.threads = text.toInt(&ok)), ok) && a.threads > 0;
-        } else if (arg.startsWith(QLatin1String("--")) || (arg.startsWith('-') && arg != "-")) {
-            error = QStringLiteral("unknown option %1").arg(arg);
+    QCommandLineParser parser;
+    const auto valued = [&](const char* name) {
+        QCommandLineOption o(QString::fromLatin1(name));
+        o.setValueName(QStringLiteral("value"));
+        parser.addOption(o);
+        return o;
+    };
+    const auto flag = [&](QStringList names) {
+        QCommandLineOption o(names);
+        parser.addOption(o);
+        return o;
+    };
+    const QCommandLineOption helpOption = flag({QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption = flag({QStringLiteral("version")});
+    const QCommandLineOption database = valued("database");
+    const QCommandLineOption listen = valued("listen");
+    const QCommandLineOption name = valued("name");
+    const QCommandLineOption csv = flag({QStringLiteral("csv")});
+    const QCommandLineOption behindProxy = flag({QStringLiteral("behind-proxy")});
+    const QCommandLineOption publicMetrics = flag({QStringLiteral("public-metrics")});
+    const QCommandLineOption noAccessLog = flag({QStringLiteral("no-access-log")});
+    const QCommandLineOption floor = valued("min-seconds-per-round");
+    const QCommandLineOption perMinute = valued("max-per-minute");
+    const QCommandLineOption threads = valued("threads");
+    const QCommandLineOption maxConnections = valued("max-connections");
+    const QCommandLineOption perAddress = valued("max-connections-per-address");
+    const QCommandLineOption headTimeout = valued("head-timeout");
+    const QCommandLineOption bodyTimeout = valued("body-timeout");
+    const QCommandLineOption idleTimeout = valued("idle-timeout");
+    if (!parser.parse(args)) {
+        error = parser.errorText();
+        return false;
+    }
+    help = parser.isSet(helpOption);
+    version = parser.isSet(versionOption);
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty()) {
+        a.command = positional.front();
+        a.positional = positional.mid(1);
+    }
+    if (parser.isSet(database)) a.database = parser.value(database);
+    if (parser.isSet(listen)) a.listen = parser.value(listen);
+    if (parser.isSet(name)) a.name = parser.value(name);
+    a.csv = parser.isSet(csv);
+    a.server.behindProxy = parser.isSet(behindProxy);
+    a.server.publicMetrics = parser.isSet(publicMetrics);
+    a.server.accessLog = !parser.isSet(noAccessLog);
+    const auto number = [&](const QCommandLineOption& o, int& out, int least) {
+        if (!parser.isSet(o)) return true;
+        bool ok = false;
+        const int n = parser.value(o).toInt(&ok);
+        if (!ok || n < least) {
+            error = QStringLiteral("--%1 needs a number of the right size").arg(o.names().front());
             return false;
-        } else if (a.command.isEmpty()) {
-            a.command = arg;
-        } else {
-            a.positional << arg;
         }
-        if (!ok) {
-            if (error.isEmpty())
-                error = QStringLiteral("%1 needs a number of the right size").arg(arg);
+        out = n;
+        return true;
+    };
+    if (parser.isSet(floor)) {
+        bool ok = false;
+        a.floor = parser.value(floor).toDouble(&ok);
+        if (!ok || a.floor < 0) {
+            error = QStringLiteral("--min-seconds-per-round needs a number of the right size");
             return false;
         }
     }
-    return true;
+    return number(perMinute, a.perMinute, 0) && number(threads, a.server.threads, 1) &&
+           number(maxConnections, a.server.maxConnections, 1) &&
+           number(perAddress, a.server.maxPerAddress, 0) &&
+           number(headTimeout, a.server.headTimeoutSeconds, 1) &&
+           number(bodyTimeout, a.server.bodyTimeoutSeconds, 1) &&
+           number(idleTimeout, a.server.idleTimeoutSeconds, 1);
+}
+
+// As many open files as the hard limit allows: each connection is one. The
+// connection cap stays below it, with room for the database and the log.
+int raiseOpenFiles()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? 1 << 20 : int(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
 }
 
 bool splitListen(const QString& listen, QString& host, int& port)
@@ -120,11 +177,18 @@ bool splitListen(const QString& listen, QString& host, int& port)
 
 int serve(board::Store& store, const Arguments& a, const QString& database)
 {
-    board::Server::Options options;
+    board::Server::Options options = a.server;
     if (!splitListen(a.listen, options.host, options.port))
         return usageError(QStringLiteral("--listen takes HOST:PORT"));
-    options.threads = a.threads;
-    options.behindProxy = a.behindProxy;
+    options.maxConnections = std::max(1, std::min(options.maxConnections, raiseOpenFiles() - 32));
+    // Errors go to standard error, once for each change of the database's health.
+    store.watchHealth([](const board::Store::Health& h) {
+        if (h.ok)
+            std::fprintf(stderr, "quillorn-board: the database is available again\n");
+        else
+            std::fprintf(stderr, "quillorn-board: the database is unavailable: %s\n",
+                         h.reason.toUtf8().constData());
+    });
     QElapsedTimer clock;
     clock.start();
     board::Service service(
@@ -176,18 +240,16 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORN_VERSION));
     Arguments a;
     QString error;
-    const QStringList args = QCoreApplication::arguments();
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        std::fputs(kUsage, stdout);
+    bool help = false;
+    bool version = false;
+    if (!parse(QCoreApplication::arguments(), a, help, version, error)) return usageError(error);
+    if (help || version) {
+        std::fputs(help ? kUsage : "quillorn-board " QUILLORN_VERSION "\n", stdout);
         return 0;
     }
-    if (args.contains(QStringLiteral("--version"))) {
-        std::fputs("quillorn-board " QUILLORN_VERSION "\n", stdout);
-        return 0;
-    }
-    if (!parse(args, a, error)) return usageError(error);
     if (a.command.isEmpty()) return usageError(QStringLiteral("no command given"));
 
     const QString database = a.database.isEmpty() ? board::Store::defaultLocation() : a.database;

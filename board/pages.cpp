@@ -99,6 +99,13 @@ QByteArray notFound()
                 QStringLiteral("<p>There is no such page. <a href=\"/\">The top 50</a></p>"));
 }
 
+QByteArray unavailable()
+{
+    return page(QStringLiteral("Scoreboard unavailable"),
+                QStringLiteral("<p class=\"unavailable\">The scoreboard is unavailable just now: "
+                               "its database cannot be reached. Please try again in a minute.</p>"));
+}
+
 QByteArray styleSheet()
 {
     QFile css(QStringLiteral(":/board/style.css"));

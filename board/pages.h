@@ -18,6 +18,8 @@ QByteArray accepted(int rank, const Entry& entry);
 // The form again, filled in as sent, with the reason above it.
 QByteArray refused(const Refusal& refusal, const QString& code, const QString& name);
 QByteArray notFound();
+// While the database cannot be read or written.
+QByteArray unavailable();
 QByteArray styleSheet();
 
 } // namespace board::pages

@@ -48,20 +48,39 @@ Service::Service(Store& store, Options options, RateLimiter::Clock clock, Today 
 {
 }
 
+std::optional<Reply> Service::cachedTopPage()
+{
+    if (!m_store.healthy()) return unavailable(false);
+    const std::uint64_t generation = m_store.generation();
+    std::shared_lock lock(m_cacheMutex);
+    if (generation != m_cachedGeneration) return std::nullopt;
+    return Reply{200, "text/html; charset=utf-8", m_cachedTop};
+}
+
 Reply Service::topPage()
 {
-    const std::uint64_t generation = m_store.generation();
-    {
-        std::shared_lock lock(m_cacheMutex);
-        if (generation == m_cachedGeneration) return {200, "text/html; charset=utf-8", m_cachedTop};
-    }
+    if (std::optional<Reply> cached = cachedTopPage()) return *cached;
     // The page changes only with a write, so it is built once per write.
+    const std::uint64_t generation = m_store.generation();
     std::unique_lock lock(m_cacheMutex);
     if (generation != m_cachedGeneration) {
-        m_cachedTop = pages::top(m_store.top(0, kTopCount), m_store.count());
+        bool ok = true;
+        const QList<RankedEntry> entries = m_store.top(0, kTopCount, &ok);
+        const int total = ok ? m_store.count(&ok) : 0;
+        if (!ok) return unavailable(false);
+        m_cachedTop = pages::top(entries, total);
         m_cachedGeneration = generation;
     }
     return {200, "text/html; charset=utf-8", m_cachedTop};
+}
+
+Reply Service::unavailable(bool api) const
+{
+    if (api)
+        return apiError(503, {QStringLiteral("unavailable"),
+                              QStringLiteral("The board is unavailable just now; please try "
+                                             "again in a minute.")});
+    return {503, "text/html; charset=utf-8", pages::unavailable()};
 }
 
 Reply Service::styleSheet()
@@ -78,7 +97,17 @@ Reply Service::submitForm()
 Service::Outcome Service::submit(const QString& code, const QString& name, const QString& client)
 {
     Outcome o;
+    // While the database cannot take it, nothing counts against the limit.
+    if (!m_store.healthy()) {
+        ++m_counts.unavailable;
+        o.status = 503;
+        o.refusal = {QStringLiteral("unavailable"),
+                     QStringLiteral("The board is unavailable just now; please try again in a "
+                                    "minute.")};
+        return o;
+    }
     if (!m_limiter.allow(client)) {
+        ++m_counts.rateLimited;
         o.status = 429;
         o.refusal = {
             QStringLiteral("rate-limited"),
@@ -87,6 +116,7 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
     }
     const Judgement j = judge(code, name, m_today(), m_options.limits);
     if (!j.accepted) {
+        ++m_counts.refused;
         o.refusal = j.refusal;
         return o;
     }
@@ -94,14 +124,17 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
     o.added = m_store.add(j.entry);
     switch (o.added.outcome) {
     case Store::Outcome::Added:
+        ++m_counts.accepted;
         o.status = 201;
         break;
     case Store::Outcome::Duplicate:
+        ++m_counts.duplicate;
         o.status = 409;
         o.refusal = {QStringLiteral("duplicate"),
                      QStringLiteral("This code is on the board already.")};
         break;
     case Store::Outcome::Failed:
+        ++m_counts.unavailable;
         o.status = 503;
         o.refusal = {
             QStringLiteral("storage-failed"),
@@ -151,8 +184,12 @@ Reply Service::scores(const QString& offsetText, const QString& limitText)
         return apiError(400, {QStringLiteral("bad-request"),
                               QStringLiteral("offset and limit are whole numbers from 0.")});
     limit = std::min(limit, kMaxPageLimit);
+    bool ok = m_store.healthy();
+    const QList<RankedEntry> ranked = ok ? m_store.top(offset, limit, &ok) : QList<RankedEntry>();
+    const int total = ok ? m_store.count(&ok) : 0;
+    if (!ok) return unavailable(true);
     QJsonArray entries;
-    for (const RankedEntry& r : m_store.top(offset, limit)) {
+    for (const RankedEntry& r : ranked) {
         const Entry& e = r.entry;
         entries.append(QJsonObject{
             {QStringLiteral("rank"), r.rank},
@@ -165,7 +202,7 @@ Reply Service::scores(const QString& offsetText, const QString& limitText)
         });
     }
     return {200, kJson,
-            json({{QStringLiteral("total"), m_store.count()},
+            json({{QStringLiteral("total"), total},
                   {QStringLiteral("offset"), offset},
                   {QStringLiteral("limit"), limit},
                   {QStringLiteral("entries"), entries}})};
@@ -173,7 +210,14 @@ Reply Service::scores(const QString& offsetText, const QString& limitText)
 
 Reply Service::health()
 {
-    return {200, "text/plain; charset=utf-8", "ok\n"};
+    const Store::Health h = m_store.health();
+    if (h.ok) return {200, "text/plain; charset=utf-8", "ok\n"};
+    return {503, "text/plain; charset=utf-8", "unavailable: " + h.reason.toUtf8() + '\n'};
+}
+
+bool Service::storeHealthy() const
+{
+    return m_store.healthy();
 }
 
 Reply Service::notFound()

@@ -9,7 +9,10 @@
 #include <QDate>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <shared_mutex>
 
 namespace board {
@@ -18,6 +21,15 @@ struct Reply {
     int status = 200;
     const char* contentType = "text/html; charset=utf-8";
     QByteArray body;
+};
+
+// Submissions by outcome, for /metrics.
+struct SubmissionCounts {
+    std::atomic<std::uint64_t> accepted{0};
+    std::atomic<std::uint64_t> duplicate{0};
+    std::atomic<std::uint64_t> refused{0};
+    std::atomic<std::uint64_t> rateLimited{0};
+    std::atomic<std::uint64_t> unavailable{0};
 };
 
 // What each address of the board answers, apart from HTTP itself: the
@@ -33,6 +45,8 @@ class Service {
     Service(Store& store, Options options, RateLimiter::Clock clock, Today today);
 
     Reply topPage();
+    // The top page when it can be had without waiting for the database.
+    std::optional<Reply> cachedTopPage();
     Reply styleSheet();
     Reply submitForm();
     // An application/x-www-form-urlencoded body with `code` and `name`.
@@ -40,7 +54,10 @@ class Service {
     // {"name": ..., "code": ...}
     Reply submitFromApi(const QByteArray& body, const QString& client);
     Reply scores(const QString& offset, const QString& limit);
+    // 200 while the store can be read and written, else 503 with the reason.
     Reply health();
+    bool storeHealthy() const;
+    const SubmissionCounts& counts() const { return m_counts; }
     Reply notFound();
     static Reply tooLarge(bool api);
     static Reply lengthRequired(bool api);
@@ -54,8 +71,11 @@ class Service {
     };
     Outcome submit(const QString& code, const QString& name, const QString& client);
 
+    Reply unavailable(bool api) const;
+
     Store& m_store;
     Options m_options;
+    SubmissionCounts m_counts;
     RateLimiter m_limiter;
     Today m_today;
     // Readers of the page never wait for each other, only for a rebuild.

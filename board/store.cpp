@@ -4,6 +4,7 @@
 #include "board/schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -11,6 +12,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
+
+#include <sys/stat.h>
 
 #include <future>
 
@@ -49,6 +52,9 @@ bool configurePostgres(QSqlDatabase& db, const QString& location, QString& error
     QStringList options;
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
         options << key + QLatin1Char('=') + value;
+    // A server that went away must not hold the store's thread for long.
+    if (!query.hasQueryItem(QStringLiteral("connect_timeout")))
+        options << QStringLiteral("connect_timeout=5");
     db.setConnectOptions(options.join(QLatin1Char(';')));
     return true;
 }
@@ -63,6 +69,26 @@ bool configureSqlite(QSqlDatabase& db, const QString& location, QString& error)
     db.setDatabaseName(file.absoluteFilePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     return true;
+}
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+}
+
+// Every page read once: a file with garbage in it fails here, before it
+// could be served as an empty board.
+bool intact(QSqlDatabase& db, QString& error)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+        q.value(0).toString() == QLatin1String("ok"))
+        return true;
+    const QString why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
+    error = QStringLiteral("the file is damaged (%1); restore it from a backup, or move it away "
+                           "to start an empty board")
+                .arg(oneLine(why));
+    return false;
 }
 
 bool pragmas(QSqlDatabase& db, QString& error)
@@ -143,6 +169,8 @@ void Store::submit(Job job)
 bool Store::open(const QString& location, QString& error)
 {
     std::promise<QString> done;
+    m_postgres = isPostgres(location);
+    m_location = location;
     submit({.run = [&](QSqlDatabase& db) {
         QString problem;
         const bool postgres = isPostgres(location);
@@ -156,9 +184,17 @@ bool Store::open(const QString& location, QString& error)
             ok = postgres ? configurePostgres(db, location, problem)
                           : configureSqlite(db, location, problem);
         if (ok && !(ok = db.open())) problem = db.lastError().text();
-        if (ok && !postgres) ok = pragmas(db, problem);
+        if (ok && !postgres) ok = intact(db, problem) && pragmas(db, problem);
+        if (ok && !postgres) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(db.databaseName()).constData(), &st) == 0) {
+                m_device = std::uint64_t(st.st_dev);
+                m_inode = std::uint64_t(st.st_ino);
+            }
+        }
         if (ok) ok = schema::prepare(db, problem);
         if (!ok && problem.isEmpty()) problem = QStringLiteral("unknown error");
+        problem = oneLine(problem);
         done.set_value(problem);
         return true;
     }});
@@ -236,8 +272,9 @@ Store::AddResult Store::add(Entry entry)
     return *result;
 }
 
-QList<RankedEntry> Store::top(int offset, int limit)
+QList<RankedEntry> Store::top(int offset, int limit, bool* ok)
 {
+    bool read = false;
     QList<RankedEntry> list;
     std::promise<void> done;
     submit({.run = [&](QSqlDatabase& db) {
@@ -247,28 +284,31 @@ QList<RankedEntry> Store::top(int offset, int limit)
             QStringLiteral("SELECT %1 FROM scores %2 LIMIT ? OFFSET ?").arg(kColumns, kOrder));
         q.addBindValue(limit);
         q.addBindValue(offset);
-        if (q.exec())
+        if ((read = q.exec()))
             for (int rank = offset + 1; q.next(); ++rank)
                 list.append({rank, entryFrom(q)});
         done.set_value();
         return true;
     }});
     done.get_future().get();
+    if (ok) *ok = read;
     return list;
 }
 
-int Store::count()
+int Store::count(bool* ok)
 {
     int n = 0;
+    bool read = false;
     std::promise<void> done;
     submit({.run = [&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM scores")) && q.next())
+        if ((read = q.exec(QStringLiteral("SELECT COUNT(*) FROM scores")) && q.next()))
             n = q.value(0).toInt();
         done.set_value();
         return true;
     }});
     done.get_future().get();
+    if (ok) *ok = read;
     return n;
 }
 
@@ -301,24 +341,126 @@ void Store::work()
         QSqlDatabase db;
         std::deque<Job> batch;
         for (;;) {
+            bool probeNow = false;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-                if (m_jobs.empty()) break;
+                const auto ready = [this] { return m_stopping || !m_jobs.empty(); };
+                if (m_watching)
+                    m_wake.wait_until(lock, m_nextProbe, ready);
+                else
+                    m_wake.wait(lock, ready);
+                if (m_stopping && m_jobs.empty()) break;
+                probeNow = m_watching && std::chrono::steady_clock::now() >= m_nextProbe;
+                if (probeNow) m_nextProbe = std::chrono::steady_clock::now() + std::chrono::seconds(1);
                 // Consecutive writes go together; a read runs alone, in order.
-                const bool write = m_jobs.front().write;
-                while (!m_jobs.empty() && m_jobs.front().write == write &&
-                       (batch.empty() || (write && batch.size() < kMaxBatch))) {
-                    batch.push_back(std::move(m_jobs.front()));
-                    m_jobs.pop_front();
+                if (!probeNow && !m_jobs.empty()) {
+                    const bool write = m_jobs.front().write;
+                    while (!m_jobs.empty() && m_jobs.front().write == write &&
+                           (batch.empty() || (write && batch.size() < kMaxBatch))) {
+                        batch.push_back(std::move(m_jobs.front()));
+                        m_jobs.pop_front();
+                    }
                 }
             }
+            if (probeNow) {
+                checkHealth(db);
+                continue;
+            }
+            if (batch.empty()) continue;
             runBatch(db, batch);
             batch.clear();
         }
         db.close();
     }
     if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
+}
+
+void Store::watchHealth(std::function<void(const Health&)> changed)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_changed = std::move(changed);
+        m_watching = true;
+        m_nextProbe = std::chrono::steady_clock::now();
+    }
+    m_wake.notify_one();
+}
+
+Store::Health Store::health() const
+{
+    std::lock_guard lock(m_healthMutex);
+    return m_health;
+}
+
+void Store::setHealth(Health h)
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(m_healthMutex);
+        changed = h.ok != m_health.ok;
+        m_health = std::move(h);
+        m_healthy.store(m_health.ok, std::memory_order_release);
+    }
+    if (changed && m_changed) m_changed(health());
+}
+
+QString Store::fileProblem() const
+{
+    if (m_postgres || m_inode == 0) return {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_location).constData(), &st) != 0)
+        return QStringLiteral("the database file %1 is gone; the board needs a restart once it "
+                              "is back")
+            .arg(m_location);
+    if (std::uint64_t(st.st_dev) != m_device || std::uint64_t(st.st_ino) != m_inode)
+        return QStringLiteral("the database file %1 was replaced by another; the board needs a "
+                              "restart to open it")
+            .arg(m_location);
+    return {};
+}
+
+Store::Health Store::probe(QSqlDatabase& db)
+{
+    if (const QString p = fileProblem(); !p.isEmpty()) return {false, p};
+    const QString name = displayName(m_location);
+    if (!db.isOpen()) return {false, QStringLiteral("%1 is not open").arg(name)};
+    QSqlQuery r(db);
+    if (!r.exec(QStringLiteral("SELECT COUNT(*) FROM scores WHERE id = -1")) || !r.next())
+        return {false, QStringLiteral("cannot read %1: %2").arg(name, oneLine(r.lastError().text()))};
+    r.finish();
+    // A write that changes nothing and is rolled back: enough to learn that
+    // the database would take one (not read-only, not out of reach).
+    if (!db.transaction())
+        return {false, QStringLiteral("cannot write %1: %2").arg(name, oneLine(db.lastError().text()))};
+    QSqlQuery w(db);
+    const bool wrote = w.exec(QStringLiteral("DELETE FROM scores WHERE id = -1"));
+    const QString why = oneLine(w.lastError().text());
+    w.finish();
+    db.rollback();
+    if (!wrote) return {false, QStringLiteral("cannot write %1: %2").arg(name, why)};
+    return {true, {}};
+}
+
+void Store::checkHealth(QSqlDatabase& db)
+{
+    Health h = probe(db);
+    const auto now = std::chrono::steady_clock::now();
+    // A lost PostgreSQL connection does not come back by itself: open it
+    // again, less often the longer the server stays away.
+    if (!h.ok && m_postgres && now >= m_reconnectAt) {
+        db.close();
+        if (db.open()) {
+            h = probe(db);
+            m_backoff = std::chrono::milliseconds(0);
+        } else {
+            m_backoff = std::clamp(m_backoff * 2, std::chrono::milliseconds(1000),
+                                   std::chrono::milliseconds(5000));
+            m_reconnectAt = now + m_backoff;
+            h.reason = QStringLiteral("cannot reach %1: %2")
+                           .arg(displayName(m_location), oneLine(db.lastError().text()));
+        }
+    }
+    setHealth(std::move(h));
 }
 
 void Store::runBatch(QSqlDatabase& db, std::deque<Job>& batch)
@@ -348,6 +490,11 @@ bool Store::runWrites(QSqlDatabase& db, std::deque<Job>& batch)
     bool ok = true;
     for (Job& job : batch)
         ok = job.run(db) && ok;
+    // A commit into a file that was removed or replaced would be lost.
+    if (const QString p = fileProblem(); ok && !p.isEmpty()) {
+        ok = false;
+        setHealth({false, p});
+    }
     // A failed statement is rolled back even where COMMIT would "succeed"
     // (PostgreSQL turns it into a rollback without an error).
     if (!ok || !db.commit()) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,9 @@ namespace board {
 // to the thread that opened it; callers on any thread wait for their answer.
 // Writes that arrive together share one transaction, so a burst costs one
 // commit (one sync to disk) instead of one each.
+// Once watched, the same thread probes the database at most once a second
+// (a read, and a write that is rolled back), reconnects to PostgreSQL with a
+// backoff, and notices an SQLite file removed or replaced under it.
 class Store {
   public:
     enum class Outcome { Added, Duplicate, Failed };
@@ -32,6 +36,11 @@ class Store {
         std::int64_t id = 0;
         int rank = 0;
         QString error;
+    };
+
+    struct Health {
+        bool ok = true;
+        QString reason; // why not, naming the database
     };
 
     Store();
@@ -45,15 +54,22 @@ class Store {
     static QString displayName(const QString& location);
 
     // Creates the database and its tables on first use; false with a reason
-    // when it cannot be opened or was made by a newer board.
+    // when it cannot be opened, was made by a newer board, or (SQLite) fails
+    // its integrity check.
     bool open(const QString& location, QString& error);
 
     // The code is the unique key: the same code twice gives Duplicate, decided
     // by the database itself. `received` is set here when left empty.
     AddResult add(Entry entry);
-    QList<RankedEntry> top(int offset, int limit);
-    int count();
+    // `ok`, when given, is false when the database could not be read.
+    QList<RankedEntry> top(int offset, int limit, bool* ok = nullptr);
+    int count(bool* ok = nullptr);
     bool remove(std::int64_t id);
+    // Starts the probes; `changed` hears of each change between healthy and
+    // not, on the store's thread.
+    void watchHealth(std::function<void(const Health&)> changed);
+    bool healthy() const { return m_healthy.load(std::memory_order_acquire); }
+    Health health() const;
     // Changes whenever a write has been committed.
     std::uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
 
@@ -67,10 +83,28 @@ class Store {
     };
     void submit(Job job);
     void work();
+    // On the store's thread.
+    Health probe(QSqlDatabase& db);
+    QString fileProblem() const;
+    void setHealth(Health h);
+    void checkHealth(QSqlDatabase& db);
     void runBatch(QSqlDatabase& db, std::deque<Job>& batch);
     bool runWrites(QSqlDatabase& db, std::deque<Job>& batch);
 
     QString m_connection;
+    QString m_location;
+    bool m_postgres = false;
+    // The SQLite file as opened: its device and inode.
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
+    bool m_watching = false;
+    std::function<void(const Health&)> m_changed;
+    std::chrono::steady_clock::time_point m_nextProbe{};
+    std::chrono::milliseconds m_backoff{0};
+    std::chrono::steady_clock::time_point m_reconnectAt{};
+    std::atomic<bool> m_healthy{true};
+    mutable std::mutex m_healthMutex;
+    Health m_health;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;

@@ -4,11 +4,14 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace board::testing {
 
 // The real quillorn-board (QUILLORN_BOARD names it), serving a given database
-// on a free loopback port, for as long as this object lives.
+// on a free loopback port, for as long as this object lives. Its standard
+// output (the access log) and error go to files, so a busy test never fills
+// a pipe that no one reads.
 class RunningBoard {
   public:
     ~RunningBoard() { stop(); }
@@ -18,12 +21,21 @@ class RunningBoard {
     // SIGKILL: no chance to finish anything.
     void kill();
     int port() const { return m_port; }
-    QString output() const { return m_output; }
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // Before start: the server's own open-files limit, soft and hard.
+    void limitOpenFiles(int files) { m_openFiles = files; }
+    // What it wrote so far on standard output and standard error.
+    QString output() const;
+    QString errors() const;
+    // Resident memory in KiB, from /proc.
+    qint64 residentKiB() const;
 
   private:
     QProcess m_process;
+    QTemporaryDir m_dir;
     int m_port = 0;
-    QString m_output;
+    int m_openFiles = 0;
 };
 
 } // namespace board::testing
