@@ -52,7 +52,7 @@ QByteArray top(const QList<RankedEntry>& entries, int total)
     QString rows;
     for (const RankedEntry& r : entries) {
         const Entry& e = r.entry;
-        rows += QStringLiteral("<tr><td class=\"rank\">%1</td><td class=\"name\">%2</td>"
+        rows += QStringLiteral("<tr><td class=\"rank\">%1</td><td class=\"name\" title=\"%2\">%2</td>"
                                "<td>%3</td><td>%4</td><td>%5</td><td>%6%</td>"
                                "<td>%7</td><td>%8</td></tr>\n")
                     .arg(QString::number(r.rank), esc(e.name), QString::number(e.score),

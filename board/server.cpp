@@ -184,7 +184,8 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
   public:
     Session(Impl& server, Shard& shard, tcp::socket socket, asio::ip::address peer, bool capped)
         : m_server(server), m_shard(shard), m_stream(std::move(socket)), m_peer(peer),
-          m_address(peer.to_string()), m_capped(capped)
+          m_address(peer.to_string()), m_capped(capped),
+          m_peerClient(QString::fromStdString(m_address))
     {
     }
     ~Session() { m_server.release(m_address, m_capped); }
@@ -286,12 +287,14 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         const auto& req = m_parser->get();
         m_keepAlive = req.keep_alive();
         m_fromThisMachine = isLoopback(m_peer);
-        m_client = QString::fromStdString(m_address);
+        m_client = m_peerClient;
+        m_logClient = m_address;
         if (m_server.options.behindProxy && m_fromThisMachine) {
             if (const auto real = req.find("X-Real-IP"); real != req.end()) {
                 m_client = QString::fromUtf8(real->value().data(),
                                              qsizetype(std::min<std::size_t>(real->value().size(), 64)))
                                .trimmed();
+                m_logClient = m_client.toStdString();
                 m_fromThisMachine = m_client == QLatin1String("127.0.0.1") || m_client == QLatin1String("::1");
             }
         }
@@ -360,7 +363,7 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         const std::size_t body = bytes > m_head.size() ? bytes - m_head.size() : 0;
         m_shard.counters.count(m_reply.status, ms / 1000.0);
         if (m_server.options.accessLog)
-            m_shard.log.add(m_client.isEmpty() ? m_address : m_client.toStdString(),
+            m_shard.log.add(m_logClient.empty() ? m_address : m_logClient,
                             m_method.empty() ? "-" : m_method, m_path, m_query, m_version,
                             m_reply.status, body, ms);
         m_request.reset();
@@ -368,6 +371,7 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         m_path.clear();
         m_query.clear();
         m_client.clear();
+        m_logClient.clear();
         if (ec) return close();
         if (!m_keepAlive) return linger();
         next(false);
@@ -410,7 +414,9 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
     Clock::time_point m_started{};
     std::string m_method, m_path, m_query;
     unsigned m_version = 11;
+    QString m_peerClient;
     QString m_client;
+    std::string m_logClient;
     bool m_fromThisMachine = false;
     bool m_keepAlive = true;
     std::optional<Request> m_request;

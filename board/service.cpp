@@ -52,9 +52,18 @@ std::optional<Reply> Service::cachedTopPage()
 {
     if (!m_store.healthy()) return unavailable(false);
     const std::uint64_t generation = m_store.generation();
+    // Each thread serves a copy of its own: a page shared by all of them
+    // would have every request of every thread count on one reference.
+    thread_local const Service* owner = nullptr;
+    thread_local std::uint64_t mine = 0;
+    thread_local QByteArray page;
+    if (owner == this && mine == generation) return Reply{200, "text/html; charset=utf-8", page};
     std::shared_lock lock(m_cacheMutex);
     if (generation != m_cachedGeneration) return std::nullopt;
-    return Reply{200, "text/html; charset=utf-8", m_cachedTop};
+    page = QByteArray(m_cachedTop.constData(), m_cachedTop.size());
+    owner = this;
+    mine = generation;
+    return Reply{200, "text/html; charset=utf-8", page};
 }
 
 Reply Service::topPage()

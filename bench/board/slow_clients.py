@@ -21,8 +21,9 @@ stop = False
 
 async def slow_client(index):
     global held
-    # Spread over a few loopback addresses, as several machines would be.
-    source = ("127.0.0.%d" % (2 + index % 8), 0)
+    # From 64 loopback addresses, as 64 machines would be: each stays under
+    # the server's cap of connections per address.
+    source = ("127.0.1.%d" % (1 + index % 64), 0)
     while not stop:
         try:
             reader, writer = await asyncio.open_connection("127.0.0.1", PORT, local_addr=source)

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 """The board in a real browser: headless Chromium, driven over WebDriver,
 opens the form, pastes a code the way a mail reader quotes it, submits, and
-reads the rank and the name back as text. Leaves screenshots of the top 50
-and of a refusal in the build directory.
+reads the rank and the name back as text; then the top 50 on a phone's width
+and a desktop's, where nothing may stick out sideways and a long name is
+clipped to its cell. Leaves screenshots of the top 50 (at 900, 360 and 1280
+px) and of a refusal in the build directory.
 
 Usage: browser_board.py QUILLORN_BOARD BOARD_CODES BUILD_DIR"""
 import json
@@ -13,6 +15,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+import urllib.error
 import urllib.request
 
 from selenium import webdriver
@@ -30,22 +34,33 @@ def codes(count, *options):
     return out.stdout.split()
 
 
-def start_board(database):
+def start_board(database, log):
+    """The board, its standard output (the access log) going to `log`."""
+    out = open(log, "w")
     board = subprocess.Popen([BOARD, "serve", "--listen", "127.0.0.1:0", "--database", database],
-                             stdout=subprocess.PIPE, text=True)
-    line = board.stdout.readline()  # the server says where it listens, or exits
-    match = re.search(r"serving (http://127\.0\.0\.1:\d+/)", line)
+                             stdout=out, text=True)
+    for _ in range(200):  # the server says where it listens, or exits
+        with open(log) as f:
+            match = re.search(r"serving (http://127\.0\.0\.1:\d+/)", f.read())
+        if match or board.poll() is not None:
+            break
+        time.sleep(0.05)
     if not match:
         board.kill()
-        sys.exit("the board did not start: " + line)
+        sys.exit("the board did not start")
     return board, match.group(1)
 
 
 def submit(url, name, code):
+    """The rank, or the refusal's slug."""
     body = json.dumps({"name": name, "code": code}).encode()
     request = urllib.request.Request(url + "api/submit", body, {"Content-Type": "application/json"})
-    with urllib.request.urlopen(request, timeout=WAIT) as answer:
-        assert answer.status == 201, answer.status
+    try:
+        with urllib.request.urlopen(request, timeout=WAIT) as answer:
+            assert answer.status == 201, answer.status
+            return json.load(answer)["rank"]
+    except urllib.error.HTTPError as refused:
+        return json.load(refused)["error"]
 
 
 def browser(profile):
@@ -64,12 +79,12 @@ def browser(profile):
 
 def main():
     work = tempfile.mkdtemp(prefix="quillorn-browser-")
-    board, url = start_board(os.path.join(work, "board.sqlite"))
+    board, url = start_board(os.path.join(work, "board.sqlite"), os.path.join(work, "access.log"))
     driver = None
     try:
         for i, (name, code) in enumerate(zip(["Ann", "Bo Lee", "Zoë", "Ζωή"],
                                              codes(4, "--score", "96", "--time", "290", "--seed", "11"))):
-            submit(url, name, code)
+            assert isinstance(submit(url, name, code), int)
         driver = browser(os.path.join(work, "profile"))
         driver.set_page_load_timeout(WAIT)
         wait = WebDriverWait(driver, WAIT)
@@ -109,7 +124,40 @@ def main():
         assert reason.get_attribute("data-reason") == "score-mismatch", reason.get_attribute("data-reason")
         assert driver.find_element(By.ID, "name").get_attribute("value") == "Mallory"
         driver.save_screenshot(os.path.join(BUILD, "board-refusal.png"))
-        print("browser: rank, escaped name and refusal as expected; screenshots in", BUILD)
+
+        # The widest name there is, and one heavy with stacked marks.
+        long_name = "W" * 24
+        heavy = "Z\u0351\u0352\u0357\u035b\u0363\u0364\u0365o\u0316\u0317\u0318\u0319\u031c" \
+                "\u031d\u031ee\u0350\u0351\u0352\u0357\u035b"
+        extra = codes(2, "--score", "91", "--time", "300", "--seed", "70")
+        assert isinstance(submit(url, long_name, extra[0]), int)
+        heavy_taken = submit(url, heavy, extra[1])
+        if not isinstance(heavy_taken, int):
+            print("browser: the name rules refuse the mark-heavy name (%s); clipping is checked "
+                  "with the long name" % heavy_taken)
+        for width in (360, 1280):
+            driver.set_window_size(width, 900)
+            driver.get(url)
+            wait.until(ec.presence_of_element_located((By.CSS_SELECTOR, "tbody tr")))
+            inner = driver.execute_script("return window.innerWidth")
+            scroll = driver.execute_script("return document.documentElement.scrollWidth")
+            assert scroll <= inner, (width, scroll, inner)
+            for row in driver.find_elements(By.CSS_SELECTOR, "tbody tr"):
+                cells = row.find_elements(By.TAG_NAME, "td")
+                # Rank, name, score and time at any width, the rest on a desktop.
+                shown = [c.is_displayed() for c in cells]
+                assert all(shown[:4]), (width, shown)
+                assert all(shown) == (width >= 1000), (width, shown)
+                for c in cells[:4]:
+                    box = c.rect
+                    assert box["x"] >= 0 and box["x"] + box["width"] <= inner, (width, box)
+            cell = driver.find_element(By.XPATH, "//td[@class='name'][@title='%s']" % long_name)
+            clipped = driver.execute_script("return arguments[0].scrollWidth > arguments[0].clientWidth", cell)
+            assert clipped == (width == 360), (width, clipped)
+            assert driver.execute_script("return getComputedStyle(arguments[0]).overflow", cell) == "hidden"
+            driver.save_screenshot(os.path.join(BUILD, "board-%d.png" % width))
+        print("browser: rank, escaped name, refusal and the phone's width as expected; "
+              "screenshots in", BUILD)
     finally:
         if driver:
             driver.quit()

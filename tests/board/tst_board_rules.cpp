@@ -176,6 +176,26 @@ class TstBoardRules : public QObject {
         QVERIFY(limiter.allow(QStringLiteral("192.0.2.1")));
     }
 
+    // A flood of new addresses pushes out the one heard from longest ago,
+    // never one that is counting now, and the table stays at its capacity.
+    void forgetsTheLongestQuietAddressWhenFull()
+    {
+        std::int64_t now = 0;
+        board::RateLimiter limiter(1, [&now] { return now; }, 3);
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.1")));
+        now = 1000;
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.2")));
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.3")));
+        QVERIFY(!limiter.allow(QStringLiteral("192.0.2.1"))); // heard from again
+        for (int i = 0; i < 1000; ++i) {
+            limiter.allow(QStringLiteral("198.51.100.%1").arg(i));
+            QVERIFY(limiter.size() <= 3);
+            if (i == 0) QVERIFY(!limiter.allow(QStringLiteral("192.0.2.1")));
+        }
+        QCOMPARE(limiter.size(), std::size_t(3));
+        QVERIFY(limiter.allow(QStringLiteral("192.0.2.1"))); // forgotten by now
+    }
+
     void findsCodesInMails()
     {
         const QString a = makeCode(played(95, QStringLiteral("300.5")), 1);
