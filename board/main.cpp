@@ -41,7 +41,7 @@ constexpr char kUsage[] =
     "  --max-per-minute N          submissions per address and minute (default 20, 0: any)\n"
     "  --threads N                 requests waiting for the database at once (default 64)\n"
     "  --behind-proxy              take the client's address from X-Real-IP\n"
-    "  --max-connections N         connections open at once (default 16384, and\n"
+    "  --max-connections N         connections open at once (default 12288, and\n"
     "                              no more than the open-files limit allows)\n"
     "  --max-connections-per-address N\n"
     "                              connections one address may hold (default 256,\n"

@@ -128,15 +128,14 @@ class Server::Impl {
     };
     class Session;
 
-    Impl(Service& service, Options options)
-        : service(service), options(std::move(options)),
-          pool(std::size_t(std::max(this->options.threads, 1)))
+    Impl(Service& s, Options o)
+        : service(s), options(std::move(o)), pool(std::size_t(std::max(options.threads, 1)))
     {
         const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
         for (unsigned i = 0; i < n; ++i)
             shards.push_back(std::make_unique<Shard>());
-        for (auto& s : shards)
-            metrics.add(&s->counters);
+        for (auto& shard : shards)
+            metrics.add(&shard->counters);
     }
 
     void accept();

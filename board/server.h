@@ -47,7 +47,7 @@ class Server {
         int headTimeoutSeconds = 10; // from the first byte of a request to its end of head
         int bodyTimeoutSeconds = 10;
         int idleTimeoutSeconds = 15; // between requests on a kept-alive connection
-        int maxConnections = 16384;  // lowered to what the open-files limit allows
+        int maxConnections = 12288;  // lowered to what the open-files limit allows
         int maxPerAddress = 256;     // 0: no cap
         bool publicMetrics = false;  // /metrics for every client, not only this machine's
         bool accessLog = true;       // one line per request on standard output
