@@ -42,9 +42,11 @@ constexpr std::size_t kMaxHead = 16 * 1024; // request line and fields together
 constexpr std::size_t kMaxFields = 100;
 constexpr std::size_t kMaxBody = 8 * 1024;
 // After an error reply, what the client still sends is read and dropped for
-// a moment, so that the reply is not lost to a reset.
+// a moment: closed with unread bytes, the socket would send a reset, and the
+// client's system would drop the reply with it. A flood is read at the
+// network's pace, so the cap in bytes is high.
 constexpr auto kLinger = std::chrono::seconds(1);
-constexpr std::size_t kMaxLingerBytes = 64 * 1024;
+constexpr std::size_t kMaxLingerBytes = 16 * 1024 * 1024;
 
 // No page of the board runs a script, takes a frame or comes from elsewhere.
 constexpr std::string_view kCommonHeaders =

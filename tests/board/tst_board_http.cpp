@@ -303,7 +303,7 @@ class TstBoardHttp : public QObject {
             QVERIFY(hardened(answer));
         }
         // Meanwhile an ordinary visitor is served while the slow ones still
-        // hold their connections (the server drops them after five seconds).
+        // hold their connections (the server drops them after its head timeout).
         httplib::Client http("127.0.0.1", board.port());
         http.set_read_timeout(4, 0);
         http.set_connection_timeout(4, 0);
