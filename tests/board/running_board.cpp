@@ -74,14 +74,18 @@ qint64 RunningBoard::residentKiB() const
 
 void RunningBoard::stop()
 {
-    if (m_process.state() == QProcess::NotRunning) return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10'000)) {
-        m_process.kill();
-        m_process.waitForFinished(10'000);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10'000)) {
+            m_process.kill();
+            m_process.waitForFinished(10'000);
+        }
     }
-    // What it said on standard error stays with the test's own output.
-    if (const QString e = errors(); !e.isEmpty()) std::fprintf(stderr, "%s", qPrintable(e));
+    // What it said on standard error stays with the test's own output, once.
+    if (const QString e = errors(); !e.isEmpty() && !m_reported) {
+        std::fprintf(stderr, "%s", qPrintable(e));
+        m_reported = true;
+    }
 }
 
 void RunningBoard::kill()

@@ -36,6 +36,7 @@ class RunningBoard {
     QTemporaryDir m_dir;
     int m_port = 0;
     int m_openFiles = 0;
+    bool m_reported = false;
 };
 
 } // namespace board::testing
