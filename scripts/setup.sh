@@ -10,11 +10,10 @@ set -eu
 
 # Building and playing. The windows are laid out for Arial's metrics, which
 # Liberation Sans shares; fc-match finds it when the title picture is baked.
-# The scoreboard is on Boost's Beast and Asio (headers only); cpp-httplib is
-# the client of its HTTP tests, which every build compiles.
+# The scoreboard is on Boost's Beast and Asio, headers only.
 BUILD_PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 qt6-svg-dev fonts-liberation fontconfig qt6-wayland \
-libboost1.81-dev libcpp-httplib-dev libqt6sql6-sqlite"
+libboost1.81-dev libqt6sql6-sqlite"
 
 # Making the .deb (`make package`).
 # dpkg-buildpackage insists on build-essential besides the Build-Depends.
@@ -44,8 +43,7 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
 setup: not a Debian-like system, so nothing is installed here. Install yourself:
   to build:   CMake 3.21 or later, Ninja, a C++20 compiler (GCC, Clang or MSVC),
               Qt 6.3 or later with Core, Gui, Widgets, Network, Sql (SQLite
-              driver), Svg and Test, Boost 1.81 or later (the headers of Beast and Asio),
-              cpp-httplib 0.11 or later (the client of the HTTP tests), and the
+              driver), Svg and Test, Boost 1.81 or later (the headers of Beast and Asio), and the
               Liberation Sans font (the title picture is drawn with it at build time)
   to play:    the Liberation fonts (the windows are laid out for Arial's metrics)
   to test:    on X11 systems, Xvfb, xauth, xdpyinfo, xprop, xwininfo, xdotool,

@@ -4,6 +4,7 @@
 // refusals, the page and the JSON, limits, hostile clients, many clients at
 // once and a kill in the middle of a burst.
 #include "code_maker.h"
+#include "http_client.h"
 #include "running_board.h"
 #include "test_database.h"
 
@@ -17,12 +18,14 @@
 #include <QTest>
 #include <QUrl>
 
-#include <httplib.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+using board::testing::FormFields;
+using board::testing::HttpClient;
+using board::testing::HttpResult;
 using board::testing::makeCode;
 using board::testing::Played;
 using board::testing::RunningBoard;
@@ -46,18 +49,18 @@ std::string apiBody(const QString& name, const QString& code)
         .toStdString();
 }
 
-QJsonObject jsonOf(const httplib::Result& r)
+QJsonObject jsonOf(const HttpResult& r)
 {
     return QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object();
 }
 
-QString textOf(const httplib::Result& r)
+QString textOf(const HttpResult& r)
 {
     return QString::fromStdString(r->body);
 }
 
 // Every answer, whatever it is, carries the same protective headers.
-bool hardened(const httplib::Headers& headers)
+bool hardened(const board::testing::HttpHeaders& headers)
 {
     const auto value = [&](const char* key) {
         const auto it = headers.find(key);
@@ -117,7 +120,7 @@ class TstBoardHttp : public QObject {
         QVERIFY2(board.start(m_databases.fresh(),
                              {QStringLiteral("--max-per-minute"), QStringLiteral("0")}),
                  qPrintable(board.output()));
-        httplib::Client http("127.0.0.1", board.port());
+        HttpClient http("127.0.0.1", board.port());
         const QString first = makeCode(today(120, QStringLiteral("400.25")), 1);
         const QString second = makeCode(today(95), 2);
 
@@ -166,7 +169,7 @@ class TstBoardHttp : public QObject {
         // The form, as a browser sends it, with the code wrapped and quoted.
         const QString evil = QStringLiteral("\"><img src=x onerror=x>");
         const QString pasted = "> " + second.left(45) + "\r\n> " + second.mid(45);
-        httplib::Params form{{"code", pasted.toStdString()}, {"name", evil.toStdString()}};
+        FormFields form{{"code", pasted.toStdString()}, {"name", evil.toStdString()}};
         r = http.Post("/submit", form);
         QVERIFY(r);
         QCOMPARE(r->status, 200);
@@ -174,7 +177,7 @@ class TstBoardHttp : public QObject {
         QVERIFY(textOf(r).contains(evil.toHtmlEscaped()));
         QVERIFY(!textOf(r).contains(QStringLiteral("<img")));
         r = http.Post("/submit",
-                      httplib::Params{{"code", board::testing::tampered(second).toStdString()},
+                      FormFields{{"code", board::testing::tampered(second).toStdString()},
                                       {"name", "Bo"}});
         QVERIFY(r);
         QCOMPARE(r->status, 400);
@@ -260,7 +263,7 @@ class TstBoardHttp : public QObject {
     {
         RunningBoard board;
         QVERIFY(board.start(m_databases.fresh())); // the default: 20 a minute
-        httplib::Client http("127.0.0.1", board.port());
+        HttpClient http("127.0.0.1", board.port());
         for (int i = 0; i < 20; ++i) {
             const auto r =
                 http.Post("/api/submit", apiBody(QStringLiteral("Ann"), QStringLiteral("no")),
@@ -273,7 +276,7 @@ class TstBoardHttp : public QObject {
         QCOMPARE(r->status, 429);
         QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(),
                  QStringLiteral("rate-limited"));
-        r = http.Post("/submit", httplib::Params{{"code", "x"}, {"name", "Ann"}});
+        r = http.Post("/submit", FormFields{{"code", "x"}, {"name", "Ann"}});
         QCOMPARE(r->status, 429);
         QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"rate-limited\"")));
         QCOMPARE(http.Get("/")->status, 200); // reading is never limited
@@ -304,9 +307,8 @@ class TstBoardHttp : public QObject {
         }
         // Meanwhile an ordinary visitor is served while the slow ones still
         // hold their connections (the server drops them after its head timeout).
-        httplib::Client http("127.0.0.1", board.port());
-        http.set_read_timeout(4, 0);
-        http.set_connection_timeout(4, 0);
+        HttpClient http("127.0.0.1", board.port());
+        http.setTimeout(4);
         const auto r = http.Get("/");
         QVERIFY(r);
         QCOMPARE(r->status, 200);
@@ -336,10 +338,8 @@ class TstBoardHttp : public QObject {
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c)
             clients.emplace_back([&, c] {
-                httplib::Client http("127.0.0.1", board.port());
-                http.set_keep_alive(true);
-                http.set_tcp_nodelay(true);
-                http.set_read_timeout(30, 0);
+                HttpClient http("127.0.0.1", board.port());
+                http.setTimeout(30);
                 const int neighbour = (c + 1) % kClients;
                 for (int i = 0; i < kCodes; ++i)
                     for (const int owner : {c, neighbour}) {
@@ -354,7 +354,7 @@ class TstBoardHttp : public QObject {
                         if (!r || (r->status != 201 && r->status != 409)) {
                             std::lock_guard lock(failuresMutex);
                             failures << (r ? QString::number(r->status)
-                                           : QString::fromStdString(httplib::to_string(r.error())));
+                                           : QString::fromStdString(r.error()));
                         }
                         (!r                 ? other
                          : r->status == 201 ? created
@@ -371,7 +371,7 @@ class TstBoardHttp : public QObject {
         QVERIFY(created.load() >= kClients * kCodes - resent.load());
         if (resent.load() > 0)
             qWarning("%d requests sent again after a lost connection", resent.load());
-        httplib::Client http("127.0.0.1", board.port());
+        HttpClient http("127.0.0.1", board.port());
         const auto r = http.Get("/scores.json?limit=1");
         QCOMPARE(jsonOf(r).value(QStringLiteral("total")).toInt(), kClients * kCodes);
     }
@@ -390,9 +390,7 @@ class TstBoardHttp : public QObject {
         std::vector<std::thread> clients;
         for (int c = 0; c < 8; ++c)
             clients.emplace_back([&] {
-                httplib::Client http("127.0.0.1", board.port());
-                http.set_keep_alive(true);
-                http.set_tcp_nodelay(true);
+                HttpClient http("127.0.0.1", board.port());
                 while (!stop) {
                     const QString code = makeCode(today(), 50'000 + seed++);
                     const auto r = http.Post("/api/submit", apiBody(QStringLiteral("k"), code),
