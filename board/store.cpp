@@ -81,10 +81,16 @@ QString oneLine(QString text)
 bool intact(QSqlDatabase& db, QString& error)
 {
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
-        q.value(0).toString() == QLatin1String("ok"))
-        return true;
-    const QString why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
+    const bool ran = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next();
+    if (ran && q.value(0).toString() == QLatin1String("ok")) return true;
+    // SQLITE_CORRUPT and SQLITE_NOTADB are damage; anything else (a file
+    // it may not write, say) is said as it is.
+    const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+    if (!ran && code != 11 && code != 26) {
+        error = oneLine(q.lastError().text());
+        return false;
+    }
+    const QString why = ran ? q.value(0).toString() : q.lastError().text();
     error = QStringLiteral("the file is damaged (%1); restore it from a backup, or move it away "
                            "to start an empty board")
                 .arg(oneLine(why));
