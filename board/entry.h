@@ -27,6 +27,14 @@ struct Entry {
     double secondsPerRound() const { return score > 0 ? timeMs / 1000.0 / score : 0.0; }
 };
 
+// Where an entry stands in the ranking order: score down, then time up, then
+// arrival (id) up. A page can start after a key whose entry has gone since.
+struct RankKey {
+    int score = 0;
+    std::int64_t timeMs = 0;
+    std::int64_t id = 0;
+};
+
 struct RankedEntry {
     int rank = 0;
     Entry entry;

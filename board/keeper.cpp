@@ -35,13 +35,17 @@ bool admit(Context& c, const QString& name, const QString& code, QString& result
     return false;
 }
 
+// Page by page after the last one seen, so that an entry removed meanwhile
+// neither repeats nor skips another.
 template <typename Each> void forEachEntry(Store& store, Each each)
 {
-    for (int offset = 0;; offset += kChunk) {
-        const QList<RankedEntry> chunk = store.top(offset, kChunk);
-        for (const RankedEntry& r : chunk)
+    Store::Page chunk = store.page(0, kChunk);
+    while (!chunk.entries.isEmpty()) {
+        for (const RankedEntry& r : chunk.entries)
             each(r);
-        if (chunk.size() < kChunk) break;
+        if (chunk.entries.size() < kChunk) break;
+        const Entry& last = chunk.entries.back().entry;
+        chunk = store.pageAfter({last.score, last.timeMs, last.id}, kChunk);
     }
 }
 

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kServeReaders = 4;
+
 constexpr char kUsage[] =
     "usage: quillorn-board [options] COMMAND\n"
     "\n"
@@ -254,7 +256,11 @@ int main(int argc, char** argv)
 
     const QString database = a.database.isEmpty() ? board::Store::defaultLocation() : a.database;
     board::Store store;
-    if (!store.open(database, error)) {
+    // A server reads on connections of its own beside the one that writes;
+    // four, as each holds up to three files (an SQLite database, its WAL and
+    // its shared memory) under the same open-files limit as the sockets.
+    const int readers = a.command == QLatin1String("serve") ? kServeReaders : 0;
+    if (!store.open(database, error, readers)) {
         std::fprintf(stderr, "quillorn-board: cannot open %s: %s\n",
                      board::Store::displayName(database).toUtf8().constData(),
                      error.toUtf8().constData());

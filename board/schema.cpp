@@ -39,8 +39,71 @@ QStringList createStatements(bool postgres)
             .arg(id),
         // The ranking order, so that both the page and a rank are index walks.
         QStringLiteral("CREATE INDEX scores_rank ON scores (score DESC, time_ms ASC, id ASC)"),
-        QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(kVersion),
+        QStringLiteral("INSERT INTO schema_version (version) VALUES (1)"),
     };
+}
+
+// Counts kept as entries come and go, by triggers so that every writer keeps
+// them, whatever program it is: per score, and per score and whole second.
+// A rank or a page deep down is then a sum over a few hundred rows and a
+// short walk of the index, not a count of everything above it. `changes`
+// only grows, so its sum tells a reader that something was committed.
+QStringList countStatements(bool postgres)
+{
+    QStringList sql = {
+        QStringLiteral("CREATE TABLE score_totals (score INTEGER PRIMARY KEY,"
+                       " n BIGINT NOT NULL, changes BIGINT NOT NULL)"),
+        QStringLiteral("CREATE TABLE score_seconds (score INTEGER NOT NULL,"
+                       " second BIGINT NOT NULL, n BIGINT NOT NULL, PRIMARY KEY (score, second))%1")
+            .arg(postgres ? QString() : QStringLiteral(" WITHOUT ROWID")),
+    };
+    if (postgres) {
+        // One function for the three events; rows are locked totals first,
+        // then seconds, in the same order by every writer.
+        sql << QStringLiteral(
+            "CREATE FUNCTION scores_counted() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+            "BEGIN\n"
+            "  IF TG_OP IN ('DELETE', 'UPDATE') THEN\n"
+            "    UPDATE score_totals SET n = n - 1, changes = changes + 1 WHERE score = OLD.score;\n"
+            "    UPDATE score_seconds SET n = n - 1\n"
+            "      WHERE score = OLD.score AND second = OLD.time_ms / 1000;\n"
+            "  END IF;\n"
+            "  IF TG_OP IN ('INSERT', 'UPDATE') THEN\n"
+            "    INSERT INTO score_totals AS t VALUES (NEW.score, 1, 1)\n"
+            "      ON CONFLICT (score) DO UPDATE SET n = t.n + 1, changes = t.changes + 1;\n"
+            "    INSERT INTO score_seconds AS s VALUES (NEW.score, NEW.time_ms / 1000, 1)\n"
+            "      ON CONFLICT (score, second) DO UPDATE SET n = s.n + 1;\n"
+            "  END IF;\n"
+            "  RETURN NULL;\n"
+            "END $$");
+        sql << QStringLiteral("CREATE TRIGGER scores_counted AFTER INSERT OR DELETE"
+                              " OR UPDATE OF score, time_ms ON scores"
+                              " FOR EACH ROW EXECUTE FUNCTION scores_counted()");
+    } else {
+        const QString remove = QStringLiteral(
+            "UPDATE score_totals SET n = n - 1, changes = changes + 1 WHERE score = OLD.score;"
+            " UPDATE score_seconds SET n = n - 1"
+            " WHERE score = OLD.score AND second = OLD.time_ms / 1000;");
+        const QString insert = QStringLiteral(
+            "INSERT INTO score_totals VALUES (NEW.score, 1, 1)"
+            " ON CONFLICT (score) DO UPDATE SET n = n + 1, changes = changes + 1;"
+            " INSERT INTO score_seconds VALUES (NEW.score, NEW.time_ms / 1000, 1)"
+            " ON CONFLICT (score, second) DO UPDATE SET n = n + 1;");
+        sql << QStringLiteral("CREATE TRIGGER scores_added AFTER INSERT ON scores BEGIN %1 END")
+                   .arg(insert)
+            << QStringLiteral("CREATE TRIGGER scores_removed AFTER DELETE ON scores BEGIN %1 END")
+                   .arg(remove)
+            << QStringLiteral("CREATE TRIGGER scores_changed AFTER UPDATE OF score, time_ms"
+                              " ON scores BEGIN %1 %2 END")
+                   .arg(remove, insert);
+    }
+    // What was there before the triggers.
+    sql << QStringLiteral("INSERT INTO score_totals SELECT score, COUNT(*), COUNT(*)"
+                          " FROM scores GROUP BY score")
+        << QStringLiteral("INSERT INTO score_seconds SELECT score, time_ms / 1000, COUNT(*)"
+                          " FROM scores GROUP BY score, time_ms / 1000")
+        << QStringLiteral("INSERT INTO schema_version (version) VALUES (2)");
+    return sql;
 }
 
 } // namespace
@@ -54,6 +117,8 @@ bool prepare(QSqlDatabase& db, QString& error)
         error = db.lastError().text();
         return false;
     }
+    // Servers started together on one database migrate it one after another.
+    if (postgres) QSqlQuery(db).exec(QStringLiteral("SELECT pg_advisory_xact_lock(7337)"));
     bool ok = exec(
         db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"),
         error);
@@ -66,15 +131,17 @@ bool prepare(QSqlDatabase& db, QString& error)
         else if (q.next())
             version = q.value(0).toInt();
     }
-    if (ok && version == 0) {
-        for (const QString& sql : createStatements(postgres))
-            if (!(ok = exec(db, sql, error))) break;
-    } else if (ok && version > kVersion) {
+    if (ok && version > kVersion) {
         error = QStringLiteral("the database is of schema version %1, newer than this board's %2")
                     .arg(version)
                     .arg(kVersion);
         ok = false;
     }
+    // Each step takes a database from the version before it to its own.
+    const QStringList steps[] = {createStatements(postgres), countStatements(postgres)};
+    for (int step = version; ok && step < kVersion; ++step)
+        for (const QString& sql : steps[step])
+            if (!(ok = exec(db, sql, error))) break;
     if (!ok) {
         db.rollback();
         return false;

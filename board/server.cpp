@@ -492,7 +492,7 @@ Server::Server(Service& service, Options options)
         return s.submitFromApi(QByteArray::fromStdString(r.body), r.client);
     });
     route("GET", "/scores.json", {}, [&s](const Request& r) {
-        return s.scores(r.param("offset"), r.param("limit"));
+        return s.scores(r.param("offset"), r.param("limit"), r.param("after"));
     });
     route("GET", "/healthz", always([&s] { return s.health(); }));
     Impl& impl = *m_impl;

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace board {
 
 namespace {
@@ -40,47 +42,86 @@ QUrlQuery parseForm(QByteArray body)
     return QUrlQuery(QString::fromUtf8(body));
 }
 
+// A page's end as a cursor: score, time in ms and id, the ranking order's
+// key, so that the next page starts right after it even once it has gone.
+QString cursor(const RankKey& key)
+{
+    return QStringLiteral("%1-%2-%3").arg(key.score).arg(key.timeMs).arg(key.id);
+}
+
+std::optional<RankKey> parseCursor(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 3) return std::nullopt;
+    bool ok[3] = {};
+    RankKey key{parts[0].toInt(&ok[0]), parts[1].toLongLong(&ok[1]), parts[2].toLongLong(&ok[2])};
+    if (!ok[0] || !ok[1] || !ok[2] || key.score < 0 || key.timeMs < 0 || key.id < 0)
+        return std::nullopt;
+    return key;
+}
+
 } // namespace
 
 Service::Service(Store& store, Options options, RateLimiter::Clock clock, Today today)
-    : m_store(store), m_options(options), m_limiter(options.maxPerMinute, std::move(clock)),
-      m_today(std::move(today))
+    : m_store(store), m_options(options), m_limiter(options.maxPerMinute, clock),
+      m_today(std::move(today)), m_clock(std::move(clock))
 {
 }
 
 std::optional<Reply> Service::cachedTopPage()
 {
     if (!m_store.healthy()) return unavailable(false);
-    const std::uint64_t generation = m_store.generation();
+    // Due for a look at the database, and no one looking yet: that waits.
+    const std::uint64_t built = m_pagesBuilt.load(std::memory_order_acquire);
+    if (built == 0 ||
+        (m_clock() - m_checkedAt.load() >= m_options.refreshMs && !m_refreshing.load()))
+        return std::nullopt;
     // Each thread serves a copy of its own: a page shared by all of them
     // would have every request of every thread count on one reference.
     thread_local const Service* owner = nullptr;
     thread_local std::uint64_t mine = 0;
     thread_local QByteArray page;
-    if (owner == this && mine == generation) return Reply{200, "text/html; charset=utf-8", page};
+    if (owner == this && mine == built) return Reply{200, "text/html; charset=utf-8", page};
     std::shared_lock lock(m_cacheMutex);
-    if (generation != m_cachedGeneration) return std::nullopt;
     page = QByteArray(m_cachedTop.constData(), m_cachedTop.size());
     owner = this;
-    mine = generation;
+    mine = m_pagesBuilt.load(std::memory_order_acquire);
     return Reply{200, "text/html; charset=utf-8", page};
 }
 
 Reply Service::topPage()
 {
-    if (std::optional<Reply> cached = cachedTopPage()) return *cached;
-    // The page changes only with a write, so it is built once per write.
-    const std::uint64_t generation = m_store.generation();
-    std::unique_lock lock(m_cacheMutex);
-    if (generation != m_cachedGeneration) {
-        bool ok = true;
-        const QList<RankedEntry> entries = m_store.top(0, kTopCount, &ok);
-        const int total = ok ? m_store.count(&ok) : 0;
-        if (!ok) return unavailable(false);
-        m_cachedTop = pages::top(entries, total);
-        m_cachedGeneration = generation;
+    if (!m_store.healthy()) return unavailable(false);
+    const std::int64_t now = m_clock();
+    const auto cached = [this]() -> Reply {
+        std::shared_lock lock(m_cacheMutex);
+        return {200, "text/html; charset=utf-8", m_cachedTop};
+    };
+    // Only the very first page is waited for; later, whoever comes while
+    // another looks takes the page as it was.
+    std::unique_lock refresh(m_refreshMutex, std::defer_lock);
+    if (m_pagesBuilt.load() == 0)
+        refresh.lock();
+    else if (!refresh.try_lock())
+        return cached();
+    const bool first = m_pagesBuilt.load() == 0;
+    if (first || now - m_checkedAt.load() >= m_options.refreshMs) {
+        m_refreshing.store(true);
+        // A commit that changed nothing (a duplicate) leaves the sum alone.
+        if (first || m_store.changes() != m_cachedChanges) {
+            const Store::Page top = m_store.page(0, kTopCount);
+            if (top.ok) {
+                std::unique_lock lock(m_cacheMutex);
+                m_cachedTop = pages::top(top.entries, int(top.total));
+                m_cachedChanges = top.changes;
+                m_pagesBuilt.fetch_add(1, std::memory_order_release);
+            }
+        }
+        m_checkedAt.store(now);
+        m_refreshing.store(false);
     }
-    return {200, "text/html; charset=utf-8", m_cachedTop};
+    if (m_pagesBuilt.load() == 0) return unavailable(false);
+    return cached();
 }
 
 Reply Service::unavailable(bool api) const
@@ -183,22 +224,28 @@ Reply Service::submitFromApi(const QByteArray& body, const QString& client)
                   {QStringLiteral("id"), static_cast<qint64>(o.added.id)}})};
 }
 
-Reply Service::scores(const QString& offsetText, const QString& limitText)
+Reply Service::scores(const QString& offsetText, const QString& limitText,
+                      const QString& afterText)
 {
     bool offsetOk = true;
     bool limitOk = true;
-    const int offset = offsetText.isEmpty() ? 0 : offsetText.toInt(&offsetOk);
+    const qint64 offset = offsetText.isEmpty() ? 0 : offsetText.toLongLong(&offsetOk);
     int limit = limitText.isEmpty() ? kTopCount : limitText.toInt(&limitOk);
+    const std::optional<RankKey> after =
+        afterText.isEmpty() ? std::optional<RankKey>() : parseCursor(afterText);
     if (!offsetOk || !limitOk || offset < 0 || limit < 0)
         return apiError(400, {QStringLiteral("bad-request"),
                               QStringLiteral("offset and limit are whole numbers from 0.")});
+    if (!afterText.isEmpty() && (!after || !offsetText.isEmpty()))
+        return apiError(400, {QStringLiteral("bad-request"),
+                              QStringLiteral("after is the \"next\" of an earlier page, "
+                                             "without an offset.")});
     limit = std::min(limit, kMaxPageLimit);
-    bool ok = m_store.healthy();
-    const QList<RankedEntry> ranked = ok ? m_store.top(offset, limit, &ok) : QList<RankedEntry>();
-    const int total = ok ? m_store.count(&ok) : 0;
-    if (!ok) return unavailable(true);
+    if (!m_store.healthy()) return unavailable(true);
+    const Store::Page page = after ? m_store.pageAfter(*after, limit) : m_store.page(offset, limit);
+    if (!page.ok) return unavailable(true);
     QJsonArray entries;
-    for (const RankedEntry& r : ranked) {
+    for (const RankedEntry& r : page.entries) {
         const Entry& e = r.entry;
         entries.append(QJsonObject{
             {QStringLiteral("rank"), r.rank},
@@ -210,11 +257,19 @@ Reply Service::scores(const QString& offsetText, const QString& limitText)
             {QStringLiteral("keyboard"), e.keyboard},
         });
     }
-    return {200, kJson,
-            json({{QStringLiteral("total"), total},
-                  {QStringLiteral("offset"), offset},
-                  {QStringLiteral("limit"), limit},
-                  {QStringLiteral("entries"), entries}})};
+    QJsonObject answer{{QStringLiteral("total"), static_cast<qint64>(page.total)},
+                       {QStringLiteral("limit"), limit},
+                       {QStringLiteral("entries"), entries}};
+    if (after)
+        answer.insert(QStringLiteral("after"), afterText);
+    else
+        answer.insert(QStringLiteral("offset"), offset);
+    // A full page may have more behind it.
+    if (limit > 0 && page.entries.size() == limit) {
+        const Entry& last = page.entries.back().entry;
+        answer.insert(QStringLiteral("next"), cursor({last.score, last.timeMs, last.id}));
+    }
+    return {200, kJson, json(answer)};
 }
 
 Reply Service::health()

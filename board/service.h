@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 
@@ -39,6 +40,9 @@ class Service {
     struct Options {
         Limits limits;
         int maxPerMinute = 20; // submissions per address; 0: no limit
+        // The top page is looked at again, and rebuilt if anything was
+        // committed, at most once in this many milliseconds.
+        int refreshMs = 250;
     };
     using Today = std::function<QDate()>;
 
@@ -47,13 +51,16 @@ class Service {
     Reply topPage();
     // The top page when it can be had without waiting for the database.
     std::optional<Reply> cachedTopPage();
+    // How often the top page was built: once per change seen, not per write.
+    std::uint64_t pagesBuilt() const { return m_pagesBuilt.load(); }
     Reply styleSheet();
     Reply submitForm();
     // An application/x-www-form-urlencoded body with `code` and `name`.
     Reply submitFromForm(const QByteArray& body, const QString& client);
     // {"name": ..., "code": ...}
     Reply submitFromApi(const QByteArray& body, const QString& client);
-    Reply scores(const QString& offset, const QString& limit);
+    // By offset, or after the cursor that the previous page gave as "next".
+    Reply scores(const QString& offset, const QString& limit, const QString& after = {});
     // 200 while the store can be read and written, else 503 with the reason.
     Reply health();
     bool storeHealthy() const;
@@ -78,9 +85,15 @@ class Service {
     SubmissionCounts m_counts;
     RateLimiter m_limiter;
     Today m_today;
-    // Readers of the page never wait for each other, only for a rebuild.
+    RateLimiter::Clock m_clock;
+    // Readers of the page never wait for each other, nor for a rebuild: one
+    // of them looks for changes while the others take the page as it was.
     std::shared_mutex m_cacheMutex;
-    std::uint64_t m_cachedGeneration = ~std::uint64_t{0};
+    std::mutex m_refreshMutex;
+    std::atomic<std::int64_t> m_checkedAt{0};
+    std::atomic<bool> m_refreshing{false};
+    std::uint64_t m_cachedChanges = 0;
+    std::atomic<std::uint64_t> m_pagesBuilt{0};
     QByteArray m_cachedTop;
 };
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "board/store.h"
 
+#include "board/ranking.h"
 #include "board/schema.h"
+#include "board/statement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <future>
 
 namespace board {
@@ -100,8 +104,11 @@ bool intact(QSqlDatabase& db, QString& error)
 bool pragmas(QSqlDatabase& db, QString& error)
 {
     // WAL lets readers of the file (the keeper's commands) in while the server
-    // writes; FULL syncs every commit, which batching keeps cheap.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    // writes; FULL syncs every commit, which batching keeps cheap. Reading
+    // through a map of the file spares a system call for each page a deep
+    // page or a rank looks at.
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA mmap_size=1073741824"}) {
         QSqlQuery q(db);
         if (!q.exec(QString::fromLatin1(sql))) {
             error = q.lastError().text();
@@ -111,25 +118,33 @@ bool pragmas(QSqlDatabase& db, QString& error)
     return true;
 }
 
-Entry entryFrom(const QSqlQuery& q)
+// Opens `db` on `location`, for the writer (which checks an SQLite file
+// first) or for one more reader.
+bool connect(QSqlDatabase& db, const QString& name, const QString& location, bool check,
+             QString& problem)
 {
-    Entry e;
-    e.id = q.value(0).toLongLong();
-    e.name = q.value(1).toString();
-    e.code = q.value(2).toString();
-    e.score = q.value(3).toInt();
-    e.timeMs = q.value(4).toLongLong();
-    e.timeText = q.value(5).toString();
-    e.version = q.value(6).toString();
-    e.played = QDate::fromString(q.value(7).toString(), Qt::ISODate);
-    e.keyboard = q.value(8).toInt();
-    e.received = QDateTime::fromString(q.value(9).toString(), Qt::ISODate);
-    return e;
+    const bool postgres = isPostgres(location);
+    db = QSqlDatabase::addDatabase(
+        postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    bool ok = db.isValid();
+    if (!ok)
+        problem = QStringLiteral("the Qt SQL driver for %1 is missing")
+                      .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+    if (ok)
+        ok = postgres ? configurePostgres(db, location, problem)
+                      : configureSqlite(db, location, problem);
+    if (ok && !(ok = db.open())) problem = db.lastError().text();
+    if (ok && !postgres) ok = (!check || intact(db, problem)) && pragmas(db, problem);
+    if (!ok && problem.isEmpty()) problem = QStringLiteral("unknown error");
+    return ok;
 }
 
-const QString kColumns = QStringLiteral(
-    "id, name, code, score, time_ms, time_text, version, played, keyboard, received");
-const QString kOrder = QStringLiteral("ORDER BY score DESC, time_ms ASC, id ASC");
+// The count rows an entry's insert locks, as one number to sort by.
+std::uint64_t lockOrder(const Entry& e)
+{
+    return (static_cast<std::uint64_t>(e.score) << 40) |
+           static_cast<std::uint64_t>(std::max<std::int64_t>(0, e.timeMs / 1000));
+}
 
 } // namespace
 
@@ -146,7 +161,10 @@ Store::~Store()
         m_stopping = true;
     }
     m_wake.notify_all();
+    m_wakeReaders.notify_all();
     m_worker.join();
+    for (std::thread& reader : m_readers)
+        reader.join();
 }
 
 QString Store::defaultLocation()
@@ -172,26 +190,15 @@ void Store::submit(Job job)
     m_wake.notify_one();
 }
 
-bool Store::open(const QString& location, QString& error)
+bool Store::open(const QString& location, QString& error, int readers)
 {
     std::promise<QString> done;
     m_postgres = isPostgres(location);
     m_location = location;
     submit({.run = [&](QSqlDatabase& db) {
         QString problem;
-        const bool postgres = isPostgres(location);
-        db = QSqlDatabase::addDatabase(
-            postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connection);
-        bool ok = db.isValid();
-        if (!ok)
-            problem = QStringLiteral("the Qt SQL driver for %1 is missing")
-                          .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
-        if (ok)
-            ok = postgres ? configurePostgres(db, location, problem)
-                          : configureSqlite(db, location, problem);
-        if (ok && !(ok = db.open())) problem = db.lastError().text();
-        if (ok && !postgres) ok = intact(db, problem) && pragmas(db, problem);
-        if (ok && !postgres) {
+        bool ok = connect(db, m_connection, location, true, problem);
+        if (ok && !m_postgres) {
             struct stat st {};
             if (::stat(QFile::encodeName(db.databaseName()).constData(), &st) == 0) {
                 m_device = std::uint64_t(st.st_dev);
@@ -206,115 +213,220 @@ bool Store::open(const QString& location, QString& error)
     }});
     error = done.get_future().get();
     m_open = error.isEmpty();
+    for (int i = 0; m_open && i < readers; ++i) {
+        std::promise<QString> opened;
+        const QString name = QStringLiteral("%1-reader-%2").arg(m_connection).arg(i);
+        m_readers.emplace_back(
+            [this, location, name, &opened] { openReader(location, name, opened); });
+        error = oneLine(opened.get_future().get());
+        m_open = error.isEmpty();
+    }
     return m_open;
+}
+
+void Store::openReader(const QString& location, const QString& name,
+                       std::promise<QString>& opened)
+{
+    {
+        QSqlDatabase db;
+        QString problem;
+        const bool ok = connect(db, name, location, false, problem);
+        opened.set_value(problem);
+        std::uint64_t reconnects = m_reconnects.load(std::memory_order_acquire);
+        while (ok) {
+            Job job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wakeReaders.wait(lock, [this] { return m_stopping || !m_reads.empty(); });
+                if (m_reads.empty()) break;
+                job = std::move(m_reads.front());
+                m_reads.pop_front();
+            }
+            // The writer found PostgreSQL lost and back: this connection
+            // was lost with it.
+            if (const std::uint64_t now = m_reconnects.load(std::memory_order_acquire);
+                now != reconnects) {
+                reconnects = now;
+                Statement::forgetAll();
+                db.close();
+                db.open();
+            }
+            job.run(db);
+        }
+        Statement::forgetAll();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void Store::read(const std::function<void(QSqlDatabase&)>& read)
+{
+    std::promise<void> done;
+    Job job{.run = [&](QSqlDatabase& db) {
+        // One snapshot, so that a page and its total agree.
+        const bool snapshot = db.transaction();
+        if (snapshot && m_postgres)
+            QSqlQuery(db).exec(
+                QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        read(db);
+        if (snapshot) db.commit();
+        done.set_value();
+        return true;
+    }};
+    if (m_readers.empty()) {
+        submit(std::move(job));
+    } else {
+        {
+            std::lock_guard lock(m_mutex);
+            m_reads.push_back(std::move(job));
+        }
+        m_wakeReaders.notify_one();
+    }
+    done.get_future().get();
 }
 
 Store::AddResult Store::add(Entry entry)
 {
     if (!entry.received.isValid()) entry.received = QDateTime::currentDateTimeUtc();
-    auto result = std::make_shared<AddResult>();
+    auto adding = std::make_shared<Adding>();
+    adding->entry = std::move(entry);
     std::promise<void> done;
     submit({.write = true,
-            .run =
-                [&, result](QSqlDatabase& db) {
-                    *result = {};
-                    QSqlQuery q(db);
-                    // The unique code decides: a second copy inserts nothing.
-                    q.prepare(QStringLiteral(
-                        "INSERT INTO scores (code, name, score, time_ms, time_text, version,"
-                        " played, keyboard, received) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                        " ON CONFLICT (code) DO NOTHING RETURNING id"));
-                    q.addBindValue(entry.code);
-                    q.addBindValue(entry.name);
-                    q.addBindValue(entry.score);
-                    q.addBindValue(QVariant::fromValue<qint64>(entry.timeMs));
-                    q.addBindValue(entry.timeText);
-                    q.addBindValue(entry.version);
-                    q.addBindValue(entry.played.toString(Qt::ISODate));
-                    q.addBindValue(entry.keyboard);
-                    q.addBindValue(entry.received.toUTC().toString(Qt::ISODateWithMs));
-                    if (!q.exec()) {
-                        result->error = q.lastError().text();
-                        return false;
-                    }
-                    if (!q.next()) {
-                        result->outcome = Outcome::Duplicate;
-                        return true;
-                    }
-                    result->id = q.value(0).toLongLong();
-                    QSqlQuery r(db);
-                    // Three ranges of the ranking index, each counted
-                    // without touching a row.
-                    r.prepare(QStringLiteral(
-                        "SELECT (SELECT COUNT(*) FROM scores WHERE score > ?)"
-                        " + (SELECT COUNT(*) FROM scores WHERE score = ? AND time_ms < ?)"
-                        " + (SELECT COUNT(*) FROM scores WHERE score = ? AND time_ms = ? AND id < "
-                        "?)"));
-                    for (const QVariant& v :
-                         {QVariant(entry.score), QVariant(entry.score),
-                          QVariant::fromValue<qint64>(entry.timeMs), QVariant(entry.score),
-                          QVariant::fromValue<qint64>(entry.timeMs),
-                          QVariant::fromValue<qint64>(result->id)})
-                        r.addBindValue(v);
-                    if (!r.exec() || !r.next()) {
-                        result->error = r.lastError().text();
-                        return false;
-                    }
-                    result->rank = r.value(0).toInt() + 1;
-                    result->outcome = Outcome::Added;
-                    return true;
-                },
+            .adding = adding,
+            .order = lockOrder(adding->entry),
             .finish =
-                [&, result](bool committed) {
-                    if (!committed && result->outcome == Outcome::Added) {
-                        result->outcome = Outcome::Failed;
-                        result->error = QStringLiteral("the transaction was not committed");
-                    } else if (result->outcome == Outcome::Failed && result->error.isEmpty()) {
-                        result->error = QStringLiteral("the transaction was not committed");
+                [&, adding](bool committed) {
+                    AddResult& result = adding->result;
+                    if (!committed && result.outcome == Outcome::Added) {
+                        result.outcome = Outcome::Failed;
+                        result.error = QStringLiteral("the transaction was not committed");
+                    } else if (result.outcome == Outcome::Failed && result.error.isEmpty()) {
+                        result.error = QStringLiteral("the transaction was not committed");
                     }
                     done.set_value();
                 }});
     done.get_future().get();
-    return *result;
+    return adding->result;
+}
+
+bool Store::insert(QSqlDatabase& db, const std::vector<Adding*>& adds)
+{
+    // The unique code decides: a second copy inserts nothing, whether it
+    // was there before or comes earlier in the same statement.
+    constexpr std::size_t kRows = 64;
+    for (std::size_t first = 0; first < adds.size(); first += kRows) {
+        const std::size_t rows = std::min(kRows, adds.size() - first);
+        QStringList values;
+        for (std::size_t i = 0; i < rows; ++i)
+            values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QVariantList bound;
+        for (std::size_t i = first; i < first + rows; ++i) {
+            Adding* a = adds[i];
+            const Entry& e = a->entry;
+            a->result = {.outcome = Outcome::Duplicate};
+            bound << e.code << e.name << e.score << QVariant::fromValue<qint64>(e.timeMs)
+                  << e.timeText << e.version << e.played.toString(Qt::ISODate) << e.keyboard
+                  << e.received.toUTC().toString(Qt::ISODateWithMs);
+        }
+        Statement q(db,
+                    QStringLiteral("INSERT INTO scores (code, name, score, time_ms, time_text,"
+                                   " version, played, keyboard, received) VALUES %1"
+                                   " ON CONFLICT (code) DO NOTHING RETURNING id, code")
+                        .arg(values.join(QStringLiteral(", "))),
+                    bound);
+        // Of a code twice, the first is the one inserted.
+        QHash<QString, Adding*> byCode;
+        for (std::size_t i = first + rows; i-- > first;)
+            byCode.insert(adds[i]->entry.code, adds[i]);
+        if (!q.ok()) {
+            for (std::size_t i = first; i < first + rows; ++i)
+                adds[i]->result = {.error = q.error()};
+            return false;
+        }
+        while (q.next()) {
+            Adding* a = byCode.value(q.value(1).toString());
+            if (!a) continue;
+            a->result.id = q.value(0).toLongLong();
+            a->result.outcome = Outcome::Added;
+        }
+    }
+    // Ranks as of this transaction, the batch's own entries counted.
+    std::vector<Adding*> added;
+    QList<RankKey> keys;
+    for (Adding* a : adds) {
+        if (a->result.outcome != Outcome::Added) continue;
+        added.push_back(a);
+        keys.append({a->entry.score, a->entry.timeMs, a->result.id});
+    }
+    for (qsizetype first = 0; first < keys.size(); first += qsizetype(kRows)) {
+        const QList<std::int64_t> before = ranking::before(db, keys.mid(first, qsizetype(kRows)));
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            Adding* a = added[std::size_t(first + i)];
+            if (before[i] < 0) {
+                a->result = {.error = QStringLiteral("the rank could not be counted")};
+                return false;
+            }
+            a->result.rank = int(before[i] + 1);
+        }
+    }
+    return true;
+}
+
+Store::Page Store::page(std::int64_t offset, int limit)
+{
+    Page page;
+    read([&](QSqlDatabase& db) {
+        if (!ranking::totalAndChanges(db, page.total, page.changes)) return;
+        QList<Entry> entries;
+        if (offset == 0) {
+            entries = ranking::best(db, limit);
+        } else if (offset < page.total) {
+            if (const auto key = ranking::keyAt(db, offset))
+                entries = ranking::from(db, *key, true, limit);
+        }
+        for (Entry& e : entries)
+            page.entries.append({int(offset + page.entries.size() + 1), std::move(e)});
+        page.ok = true;
+    });
+    return page;
+}
+
+Store::Page Store::pageAfter(const RankKey& key, int limit)
+{
+    Page page;
+    read([&](QSqlDatabase& db) {
+        if (!ranking::totalAndChanges(db, page.total, page.changes)) return;
+        QList<Entry> entries = ranking::from(db, key, false, limit);
+        const std::int64_t first =
+            entries.isEmpty()
+                ? 0
+                : ranking::before(db, {entries[0].score, entries[0].timeMs, entries[0].id});
+        for (Entry& e : entries)
+            page.entries.append({int(first + page.entries.size() + 1), std::move(e)});
+        page.ok = first >= 0;
+    });
+    return page;
 }
 
 QList<RankedEntry> Store::top(int offset, int limit, bool* ok)
 {
-    bool read = false;
-    QList<RankedEntry> list;
-    std::promise<void> done;
-    submit({.run = [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(
-            QStringLiteral("SELECT %1 FROM scores %2 LIMIT ? OFFSET ?").arg(kColumns, kOrder));
-        q.addBindValue(limit);
-        q.addBindValue(offset);
-        if ((read = q.exec()))
-            for (int rank = offset + 1; q.next(); ++rank)
-                list.append({rank, entryFrom(q)});
-        done.set_value();
-        return true;
-    }});
-    done.get_future().get();
-    if (ok) *ok = read;
-    return list;
+    Page p = page(offset, limit);
+    if (ok) *ok = p.ok;
+    return p.entries;
 }
 
 int Store::count(bool* ok)
 {
-    int n = 0;
-    bool read = false;
-    std::promise<void> done;
-    submit({.run = [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if ((read = q.exec(QStringLiteral("SELECT COUNT(*) FROM scores")) && q.next()))
-            n = q.value(0).toInt();
-        done.set_value();
-        return true;
-    }});
-    done.get_future().get();
-    if (ok) *ok = read;
+    std::int64_t n = -1;
+    read([&](QSqlDatabase& db) { n = ranking::total(db); });
+    if (ok) *ok = n >= 0;
+    return int(std::max<std::int64_t>(0, n));
+}
+
+std::uint64_t Store::changes()
+{
+    std::uint64_t n = 0;
+    read([&](QSqlDatabase& db) { n = ranking::changes(db); });
     return n;
 }
 
@@ -376,6 +488,7 @@ void Store::work()
             runBatch(db, batch);
             batch.clear();
         }
+        Statement::forgetAll();
         db.close();
     }
     if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
@@ -454,10 +567,13 @@ void Store::checkHealth(QSqlDatabase& db)
     // A lost PostgreSQL connection does not come back by itself: open it
     // again, less often the longer the server stays away.
     if (!h.ok && m_postgres && now >= m_reconnectAt) {
+        // Statements prepared on the lost connection went with it.
+        Statement::forgetAll();
         db.close();
         if (db.open()) {
             h = probe(db);
             m_backoff = std::chrono::milliseconds(0);
+            m_reconnects.fetch_add(1, std::memory_order_acq_rel);
         } else {
             m_backoff = std::clamp(m_backoff * 2, std::chrono::milliseconds(1000),
                                    std::chrono::milliseconds(5000));
@@ -492,10 +608,15 @@ void Store::runBatch(QSqlDatabase& db, std::deque<Job>& batch)
 
 bool Store::runWrites(QSqlDatabase& db, std::deque<Job>& batch)
 {
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Job& a, const Job& b) { return a.order < b.order; });
     if (!db.isOpen() || !db.transaction()) return false;
-    bool ok = true;
+    std::vector<Adding*> adds;
     for (Job& job : batch)
-        ok = job.run(db) && ok;
+        if (job.adding) adds.push_back(job.adding.get());
+    bool ok = adds.empty() || insert(db, adds);
+    for (Job& job : batch)
+        if (job.run) ok = job.run(db) && ok;
     // A commit into a file that was removed or replaced would be lost.
     if (const QString p = fileProblem(); ok && !p.isEmpty()) {
         ok = false;
@@ -507,7 +628,6 @@ bool Store::runWrites(QSqlDatabase& db, std::deque<Job>& batch)
         db.rollback();
         return false;
     }
-    m_generation.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 

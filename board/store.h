@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QSqlDatabase;
 
@@ -21,8 +24,9 @@ namespace board {
 
 // Where the scores live: an SQLite file, or a PostgreSQL database given as
 // postgresql://user[:password]@host[:port]/name (?host=/socket/dir for a Unix
-// socket). One thread owns the connection, since a Qt SQL connection belongs
-// to the thread that opened it; callers on any thread wait for their answer.
+// socket). One thread owns the connection that writes, since a Qt SQL
+// connection belongs to the thread that opened it; readers may have threads
+// and connections of their own. Callers on any thread wait for their answer.
 // Writes that arrive together share one transaction, so a burst costs one
 // commit (one sync to disk) instead of one each.
 // Once watched, the same thread probes the database at most once a second
@@ -36,6 +40,13 @@ class Store {
         std::int64_t id = 0;
         int rank = 0;
         QString error;
+    };
+    // Entries in rank order with the total beside them, as of one moment.
+    struct Page {
+        bool ok = false;
+        QList<RankedEntry> entries;
+        std::int64_t total = 0;
+        std::uint64_t changes = 0;
     };
 
     struct Health {
@@ -55,33 +66,50 @@ class Store {
 
     // Creates the database and its tables on first use; false with a reason
     // when it cannot be opened, was made by a newer board, or (SQLite) fails
-    // its integrity check.
-    bool open(const QString& location, QString& error);
+    // its integrity check. `readers` connections of their own serve reads
+    // beside the writer's.
+    bool open(const QString& location, QString& error, int readers = 0);
 
     // The code is the unique key: the same code twice gives Duplicate, decided
     // by the database itself. `received` is set here when left empty.
     AddResult add(Entry entry);
+    // From the entry at `offset` (0: the best) on.
+    Page page(std::int64_t offset, int limit);
+    // The entries ranked after `key`, which need not be on the board still.
+    Page pageAfter(const RankKey& key, int limit);
     // `ok`, when given, is false when the database could not be read.
     QList<RankedEntry> top(int offset, int limit, bool* ok = nullptr);
     int count(bool* ok = nullptr);
     bool remove(std::int64_t id);
+    // Grows with every committed change to the entries, by any program on
+    // the database; a duplicate refused changes nothing.
+    std::uint64_t changes();
     // Starts the probes; `changed` hears of each change between healthy and
     // not, on the store's thread.
     void watchHealth(std::function<void(const Health&)> changed);
     bool healthy() const { return m_healthy.load(std::memory_order_acquire); }
     Health health() const;
-    // Changes whenever a write has been committed.
-    std::uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
 
   private:
+    struct Adding {
+        Entry entry;
+        AddResult result;
+    };
     struct Job {
         bool write = false;
+        // An entry to add; the adds of one transaction share one INSERT.
+        std::shared_ptr<Adding> adding;
+        // Writes in one transaction run in this order, so that two writers
+        // on one PostgreSQL lock the count rows in the same order.
+        std::uint64_t order = ~std::uint64_t{0};
         // False when the statement failed, which spoils the whole transaction.
         std::function<bool(QSqlDatabase&)> run;
         // Writes learn afterwards whether their transaction was committed.
         std::function<void(bool committed)> finish;
     };
     void submit(Job job);
+    // Runs `read` in one snapshot on a reader, or on the writer when none.
+    void read(const std::function<void(QSqlDatabase&)>& read);
     void work();
     // On the store's thread.
     Health probe(QSqlDatabase& db);
@@ -90,6 +118,8 @@ class Store {
     void checkHealth(QSqlDatabase& db);
     void runBatch(QSqlDatabase& db, std::deque<Job>& batch);
     bool runWrites(QSqlDatabase& db, std::deque<Job>& batch);
+    bool insert(QSqlDatabase& db, const std::vector<Adding*>& adds);
+    void openReader(const QString& location, const QString& name, std::promise<QString>& opened);
 
     QString m_connection;
     QString m_location;
@@ -107,11 +137,16 @@ class Store {
     Health m_health;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_wakeReaders;
     std::deque<Job> m_jobs;
+    std::deque<Job> m_reads;
     bool m_stopping = false;
     bool m_open = false;
-    std::atomic<std::uint64_t> m_generation{0};
+    // Bumped when the writer has opened a lost connection again, so that
+    // each reader opens its own again too.
+    std::atomic<std::uint64_t> m_reconnects{0};
     std::thread m_worker;
+    std::vector<std::thread> m_readers;
 };
 
 } // namespace board

@@ -24,7 +24,7 @@ PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
 libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
 x11-xkb-utils xkb-data fonts-dejavu-core xfwm4 i3 wmctrl weston \
-postgresql libqt6sql6-psql chromium chromium-driver python3-selenium"
+postgresql libqt6sql6-psql nginx-light chromium chromium-driver python3-selenium"
 
 PACKAGES=$BUILD_PACKAGES
 EXTRA=""

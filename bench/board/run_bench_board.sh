@@ -7,7 +7,11 @@
 #   an ordinary visitor's GET / while 10,000 slow clients are held open (a
 #   header byte every 3 s each), and the board's resident memory meanwhile;
 #   POST /api/submit, accepted submissions per second, on SQLite and on a
-#   throw-away PostgreSQL server.
+#   throw-away PostgreSQL server, every commit synced;
+#   on 1,000,000 entries, on SQLite and on PostgreSQL: GET / idle and with
+#   300 submissions/s going on, and scores.json at random depths by offset
+#   and by cursor;
+#   three servers on one PostgreSQL behind nginx, one killed half-way.
 # Usage: run_bench_board.sh BUILD_DIR
 set -eu
 
@@ -60,6 +64,9 @@ stop_board() {
 # in ms, and the requests that failed (socket errors and non-2xx answers).
 get_figures() {
     wrk -t$threads -c"$2" -d"${seconds}s" --latency "$1" >"$work/wrk.out"
+    wrk_figures
+}
+wrk_figures() {
     rps=$(awk '/^Requests\/sec:/ {print $2}' "$work/wrk.out")
     p99=$(awk '$1 == "99%" {v = $2; if (v ~ /us$/) {sub("us", "", v); v /= 1000} \
         else if (v ~ /ms$/) sub("ms", "", v); else if (v ~ /s$/) {sub("s", "", v); v *= 1000}; print v}' "$work/wrk.out")
@@ -74,12 +81,63 @@ post_figures() {
     awk '/^accepted/ {printf "%.0f\n", $2 / $6}' "$work/post.out"
 }
 
+# A million entries, written straight into the board's own schema: then
+# GET / idle and with 300 submissions/s going on, scores.json at random
+# depths; the figures of database $1 go to $work/large.$2.
+large_figures() {
+    start_board "$1"
+    echo "bench-board: $2: GET / on 1,000,000 entries, idle" >&2
+    get_figures "$board_url" 64
+    set -- "$1" "$2" "$rps" "$p99"
+    # 300 submissions a second through every row below.
+    python3 "$here/paced_submit.py" "$board_url" "$work/bodies.json" 300 $((seconds * 3 + 6)) \
+        >"$work/paced.out" &
+    paced_pid=$!
+    sleep 2
+    echo "bench-board: $2: GET / on 1,000,000 entries, 300 submissions/s" >&2
+    get_figures "$board_url" 64
+    set -- "$@" "$rps" "$p99"
+    for mode in offset after; do
+        echo "bench-board: $2: scores.json by $mode at random depths, 300 submissions/s" >&2
+        TOTAL=1000000 MODE=$mode wrk -t$threads -c64 -d"${seconds}s" --latency \
+            -s "$here/deep.lua" "$board_url" >"$work/wrk.out"
+        wrk_figures
+        set -- "$@" "$rps" "$p99"
+    done
+    wait "$paced_pid"
+    paced_pid=""
+    stop_board
+    board_pid=""
+    set -- "$@" "$(awk '/^accepted/ {printf "%.0f\n", $2 / $6}' "$work/paced.out")"
+    shift 2
+    echo "$@" >"$work/large.$label"
+}
+
 if [ $part = postgres ]; then
     # Run under with_postgres.sh by the main part below.
     work=$2
     start_board "$QUILLORN_BOARD_POSTGRES"
     post_figures "$board_url" >"$work/pg.rate"
     stop_board
+    echo "bench-board: filling 1,000,000 entries on PostgreSQL" >&2
+    psql "$QUILLORN_BOARD_POSTGRES" -q -v ON_ERROR_STOP=1 -c "CREATE DATABASE big"
+    big=$(echo "$QUILLORN_BOARD_POSTGRES" | sed 's|/postgres?|/big?|')
+    "$board" list --database "$big" >/dev/null
+    # Row by row the triggers would take minutes; the counts are made once.
+    psql "$big" -q -v ON_ERROR_STOP=1 <<'SQL'
+ALTER TABLE scores DISABLE TRIGGER scores_counted;
+INSERT INTO scores (code, name, score, time_ms, time_text, version, played, keyboard, received)
+    SELECT 'fill-' || i, 'f' || i, 90 + i % 97, 400000 + (i * 7919) % 100000,
+        to_char((400000 + (i * 7919) % 100000) / 1000.0, 'FM999990.000'), '3.04', '2026-12-01',
+        50, '2026-12-01T12:00:00.000Z' FROM generate_series(1::bigint, 1000000) AS i;
+INSERT INTO score_totals SELECT score, COUNT(*), COUNT(*) FROM scores GROUP BY score;
+INSERT INTO score_seconds SELECT score, time_ms / 1000, COUNT(*) FROM scores
+    GROUP BY score, time_ms / 1000;
+ALTER TABLE scores ENABLE TRIGGER scores_counted;
+VACUUM ANALYZE;
+SQL
+    label=pg
+    large_figures "$big" PostgreSQL
     exit 0
 fi
 
@@ -90,6 +148,7 @@ work=$(mktemp -d /tmp/quillorn-bench-board.XXXXXX)
 nginx_pid=""
 cleanup() {
     [ -n "${board_pid:-}" ] && stop_board
+    [ -n "${paced_pid:-}" ] && kill "$paced_pid" 2>/dev/null
     [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -177,13 +236,38 @@ echo "bench-board: POST /api/submit on PostgreSQL" >&2
 "$here/../../tests/board/with_postgres.sh" "$0" --postgres-part "$build" "$work"
 pg_rate=$(cat "$work/pg.rate")
 
+echo "bench-board: filling 1,000,000 entries on SQLite" >&2
+big=$work/big.sqlite
+"$board" list --database "$big" >/dev/null
+python3 - "$big" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("PRAGMA synchronous=OFF")
+db.execute("""INSERT INTO scores (code, name, score, time_ms, time_text, version, played,
+    keyboard, received)
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
+    SELECT 'fill-' || i, 'f' || i, 90 + i % 97, 400000 + (i * 7919) % 100000,
+        printf('%.3f', (400000 + (i * 7919) % 100000) / 1000.0), '3.04', '2026-12-01', 50,
+        '2026-12-01T12:00:00.000Z' FROM n""")
+db.commit()
+PY
+label=sqlite
+large_figures "$big" SQLite
+
+echo "bench-board: three servers behind nginx on PostgreSQL, one killed" >&2
+"$here/../../tests/board/with_postgres.sh" python3 "$here/../../tests/board/three_servers.py" \
+    "$board" "$codes" --seconds 30 --clients 32 --bench >"$work/three.json"
+
+
 python3 - "$page_bytes" "$seconds" "$slow_clients" \
     "$board_rps_64" "$board_p99_64" "$board_failed_64" "$nginx_rps_64" "$nginx_p99_64" "$nginx_failed_64" \
     "$board_rps_512" "$board_p99_512" "$board_failed_512" "$nginx_rps_512" "$nginx_p99_512" "$nginx_failed_512" \
-    "$slow_p99" "$slow_max" "$slow_failed" "$slow_held" "$slow_rss" "$sqlite_rate" "$pg_rate" <<'PY'
-import sys
+    "$slow_p99" "$slow_max" "$slow_failed" "$slow_held" "$slow_rss" "$sqlite_rate" "$pg_rate" \
+    "$work" <<'PY'
+import datetime, json, sys
 size, secs, slow = sys.argv[1], sys.argv[2], int(sys.argv[3])
-v = list(map(float, sys.argv[4:]))
+work = sys.argv[-1]
+v = list(map(float, sys.argv[4:-1]))
 rows = []
 for i, c in enumerate((64, 512)):
     b_rps, b_p99, b_fail, n_rps, n_p99, n_fail = v[i * 6:i * 6 + 6]
@@ -201,9 +285,45 @@ rows += [
      f"{s_fail:.0f} failed)", f"{s_p99:.2f} ms", "-", "-", "<= 50 ms", s_p99 <= 50 and s_fail == 0),
     (f"Board's resident memory beside {slow:,} slow clients", f"{s_rss / 1024:.0f} MB", "-", "-",
      "<= 128 MB", s_rss <= 128 * 1024),
-    ("POST /api/submit accepted per second, SQLite", f"{sq:,.0f}", "-", "-", ">= 1,777", sq >= 1777),
-    ("POST /api/submit accepted per second, PostgreSQL", f"{pg:,.0f}", "-", "-", ">= 848", pg >= 848),
+    ("POST /api/submit accepted per second, SQLite, synced", f"{sq:,.0f}", "-", "-", ">= 5,000",
+     sq >= 5000),
+    ("POST /api/submit accepted per second, PostgreSQL, synced", f"{pg:,.0f}", "-", "-",
+     ">= 2,500", pg >= 2500),
 ]
+three = json.load(open(work + "/three.json"))
+three_ok = (three["lost"] == 0 and three["stored_twice"] == 0
+            and three["most_failed_tries_per_client"] <= 1
+            and three["failed_tries_after_down"] == 0 and three["others_serving"])
+rows += [
+    (f"3 servers behind nginx, one killed at {three['seconds'] / 2:.0f} s of "
+     f"{three['seconds']:.0f} s: views/s, accepted/s",
+     f"{three['views_per_second']:,} / {three['accepted_per_second']:,}", "-", "-", "-", None),
+    ("3 servers: acknowledged, lost, stored twice, most failed tries per client, after down",
+     f"{three['acknowledged']:,}, {three['lost']}, {three['stored_twice']}, "
+     f"{three['most_failed_tries_per_client']}, {three['failed_tries_after_down']}", "-", "-",
+     "0 lost, <= 1 try", three_ok),
+    ("3 servers: one address's 40 submissions at once, accepted / refused",
+     f"{three['limit']['accepted']} / {three['limit']['refused']}", "-", "-", "20 / 20",
+     three["limit"] == {"accepted": 20, "refused": 20}),
+]
+for label, db in (("sqlite", "SQLite"), ("pg", "PostgreSQL")):
+    i_rps, i_p99, w_rps, w_p99, o_rps, o_p99, a_rps, a_p99, paced = map(
+        float, open(f"{work}/large.{label}").read().split())
+    rows += [
+        (f"{db}, 1,000,000 entries: GET / requests per second, idle", f"{i_rps:,.0f}", "-", "-",
+         "-", None),
+        (f"{db}, 1,000,000 entries: GET / p99, idle", f"{i_p99:.2f} ms", "-", "-", "-", None),
+        (f"{db}, 1,000,000 entries: GET / requests per second, {paced:.0f} submissions/s",
+         f"{w_rps:,.0f}", "-", f"{w_rps / i_rps:.2f} of idle", ">= 0.5x idle",
+         w_rps >= 0.5 * i_rps),
+        (f"{db}, 1,000,000 entries: GET / p99, {paced:.0f} submissions/s", f"{w_p99:.2f} ms",
+         "-", "-", "<= 20 ms", w_p99 <= 20),
+        (f"{db}, 1,000,000 entries: scores.json at random offsets, p99 ({o_rps:,.0f}/s)",
+         f"{o_p99:.2f} ms", "-", "-", "<= 20 ms", o_p99 <= 20),
+        (f"{db}, 1,000,000 entries: scores.json after random cursors, p99 ({a_rps:,.0f}/s)",
+         f"{a_p99:.2f} ms", "-", "-", "<= 20 ms", a_p99 <= 20),
+    ]
+print(f"bench-board, {datetime.date.today().isoformat()}")
 print(f"| Figure ({size}-byte page, wrk {secs} s per row) | Board | nginx static | Ratio | Target | Met |")
 print("|---|---|---|---|---|---|")
 for name, b, n, r, t, met in rows:

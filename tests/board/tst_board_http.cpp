@@ -11,6 +11,9 @@
 #include "board/store.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,6 +108,33 @@ QByteArray exchange(int port, const QByteArray& request, int timeoutMs = 5000)
         if (complete(answer)) return answer;
     }
     return answer + s.readAll();
+}
+
+// The keeper's command on a database, as a keeper types it; its standard output.
+QString keeper(const QString& database, const QStringList& args, int* status = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(qEnvironmentVariable("QUILLORN_BOARD"),
+            args + QStringList{QStringLiteral("--database"), database});
+    p.waitForFinished(20'000);
+    if (status) *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Milliseconds until the top page on `port` shows (or no longer shows)
+// `text`, looked at every 20 ms; -1 when 3 s were not enough.
+qint64 msUntilPage(int port, const QString& text, bool shown = true)
+{
+    HttpClient http("127.0.0.1", port);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        const auto r = http.Get("/");
+        if (r && r->status == 200 && textOf(r).contains(text) == shown) return t.elapsed();
+        QThread::msleep(20);
+    }
+    return -1;
 }
 
 } // namespace
@@ -224,6 +254,90 @@ class TstBoardHttp : public QObject {
         }
         QCOMPARE(http.Get("/style.css")->get_header_value("Content-Type"),
                  "text/css; charset=utf-8");
+    }
+
+    // The keeper's add, remove and import, and a submission through another
+    // server on the same database, are on every server's page within 1 s;
+    // the JSON has them at once.
+    void everyWriterShowsWithinASecond()
+    {
+        const QString database = m_databases.fresh();
+        RunningBoard a;
+        RunningBoard b;
+        QVERIFY(a.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        QVERIFY(b.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        QCOMPARE(msUntilPage(a.port(), QStringLiteral("No scores yet")) >= 0, true);
+        QCOMPARE(msUntilPage(b.port(), QStringLiteral("No scores yet")) >= 0, true);
+        const auto within = [](qint64 ms) { return ms >= 0 && ms <= 1000; };
+
+        int status = 0;
+        const QString added = keeper(database,
+                                     {QStringLiteral("add"), QStringLiteral("--name"),
+                                      QStringLiteral("Keeper"), makeCode(today(130), 21)},
+                                     &status);
+        QCOMPARE(status, 0);
+        qint64 ms = msUntilPage(a.port(), QStringLiteral(">Keeper<"));
+        QVERIFY2(within(ms), qPrintable(QStringLiteral("add: %1 ms").arg(ms)));
+
+        HttpClient viaA("127.0.0.1", a.port());
+        const auto r = viaA.Post("/api/submit", apiBody(QStringLiteral("ViaA"), makeCode(today(), 22)),
+                                 "application/json");
+        QCOMPARE(r->status, 201);
+        HttpClient viaB("127.0.0.1", b.port());
+        QCOMPARE(jsonOf(viaB.Get("/scores.json")).value(QStringLiteral("total")).toInt(), 2);
+        ms = msUntilPage(b.port(), QStringLiteral(">ViaA<"));
+        QVERIFY2(within(ms), qPrintable(QStringLiteral("the other server: %1 ms").arg(ms)));
+
+        const QString id = added.section(QLatin1Char('#'), 1).section(QLatin1Char(' '), 0, 0);
+        keeper(database, {QStringLiteral("remove"), id}, &status);
+        QCOMPARE(status, 0);
+        ms = msUntilPage(b.port(), QStringLiteral(">Keeper<"), false);
+        QVERIFY2(within(ms), qPrintable(QStringLiteral("remove: %1 ms").arg(ms)));
+
+        QTemporaryFile mail;
+        QVERIFY(mail.open());
+        mail.write(("Mailed: " + makeCode(today(140), 23) + "\n").toUtf8());
+        mail.close();
+        keeper(database, {QStringLiteral("import"), mail.fileName()}, &status);
+        QCOMPARE(status, 0);
+        ms = msUntilPage(a.port(), QStringLiteral(">Mailed<"));
+        QVERIFY2(within(ms), qPrintable(QStringLiteral("import: %1 ms").arg(ms)));
+    }
+
+    // Page after page by the cursor each page gives, to the end.
+    void pagesScoresByCursor()
+    {
+        RunningBoard board;
+        QVERIFY(board.start(m_databases.fresh(),
+                            {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        HttpClient http("127.0.0.1", board.port());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(http.Post("/api/submit",
+                               apiBody(QStringLiteral("c%1").arg(i), makeCode(today(100 + i), 30 + i)),
+                               "application/json")
+                         ->status,
+                     201);
+        QStringList names;
+        QString path = QStringLiteral("/scores.json?limit=2");
+        for (int pages = 0; !path.isEmpty() && pages < 5; ++pages) {
+            const QJsonObject page = jsonOf(http.Get(path.toStdString()));
+            QCOMPARE(page.value(QStringLiteral("total")).toInt(), 5);
+            for (const QJsonValue& e : page.value(QStringLiteral("entries")).toArray()) {
+                QCOMPARE(e.toObject().value(QStringLiteral("rank")).toInt(), names.size() + 1);
+                names << e.toObject().value(QStringLiteral("name")).toString();
+            }
+            const QString next = page.value(QStringLiteral("next")).toString();
+            path = next.isEmpty() ? QString() : QStringLiteral("/scores.json?limit=2&after=") + next;
+        }
+        QCOMPARE(names, (QStringList{"c4", "c3", "c2", "c1", "c0"}));
+        for (const char* bad : {"/scores.json?after=x", "/scores.json?after=95-1",
+                                "/scores.json?after=95-1-2-3", "/scores.json?after=95-1-2&offset=3",
+                                "/scores.json?after=-1-2-3"}) {
+            const auto r = http.Get(bad);
+            QVERIFY2(r && r->status == 400, bad);
+            QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(),
+                     QStringLiteral("bad-request"));
+        }
     }
 
     // The answer comes while the client is still holding back almost all of

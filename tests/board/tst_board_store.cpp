@@ -2,6 +2,7 @@
 // The board's database, on SQLite or on PostgreSQL (QUILLORN_BOARD_POSTGRES):
 // ranking, the unique code, names stored as given, and the keeper's commands.
 #include "board/keeper.h"
+#include "board/service.h"
 #include "board/store.h"
 #include "board/submission.h"
 #include "code_maker.h"
@@ -53,7 +54,14 @@ class TstBoardStore : public QObject {
         m_store = std::make_unique<Store>();
         m_location = m_databases.fresh();
         QString error;
-        QVERIFY2(m_store->open(m_location, error), qPrintable(error));
+        QVERIFY2(m_store->open(m_location, error, 2), qPrintable(error));
+    }
+
+    // Writes by another program on the same database, as a keeper's own SQL
+    // client would make them.
+    void writeElsewhere(const QString& sql)
+    {
+        QVERIFY2(board::testing::TestDatabase::exec(m_location, sql), qPrintable(sql));
     }
 
   private Q_SLOTS:
@@ -108,6 +116,119 @@ class TstBoardStore : public QObject {
         QCOMPARE(page[2].entry.score, 92);
         QVERIFY(m_store->top(7, 3).isEmpty());
         QCOMPARE(m_store->count(), 7);
+    }
+
+    // The counts behind ranks, totals and deep pages follow every writer:
+    // this board, and another program's inserts, deletes and updates. The
+    // plain walk of the whole ranking is the measure.
+    void countsFollowEveryWriter()
+    {
+        for (int i = 0; i < 240; ++i)
+            QCOMPARE(m_store
+                         ->add(entry(90 + i % 5, 400000 + (i * 7919) % 4000 - (i % 3) * 7,
+                                     QString::number(i)))
+                         .outcome,
+                     Store::Outcome::Added);
+        writeElsewhere(QStringLiteral("DELETE FROM scores WHERE id % 7 = 0"));
+        writeElsewhere(
+            QStringLiteral("UPDATE scores SET score = 99, time_ms = 401500 WHERE id % 11 = 0"));
+        writeElsewhere(QStringLiteral(
+            "INSERT INTO scores (code, name, score, time_ms, time_text, version, played,"
+            " keyboard, received) VALUES ('raw', 'raw', 92, 401000, '401', '3.04',"
+            " '2026-12-22', 50, '2026-12-22T00:00:00.000Z')"));
+        const board::Entry late = entry(92, 401000, QStringLiteral("late"));
+        const Store::AddResult added = m_store->add(late);
+        QCOMPARE(added.outcome, Store::Outcome::Added);
+
+        const Store::Page all = m_store->page(0, 1000);
+        QVERIFY(all.ok);
+        QCOMPARE(all.total, all.entries.size());
+        QCOMPARE(m_store->count(), all.entries.size());
+        const qsizetype n = all.entries.size();
+        QCOMPARE(n, board::testing::TestDatabase::scalar(m_location,
+                                                         QStringLiteral("SELECT COUNT(*) FROM scores"))
+                        .toInt());
+        QVERIFY(n > 200);
+        for (qsizetype i = 0; i < n; ++i) {
+            const board::Entry& e = all.entries[i].entry;
+            if (e.id == added.id) QCOMPARE(added.rank, i + 1);
+            // From an offset, and after a cursor, the same entries follow.
+            const Store::Page byOffset = m_store->page(i, 3);
+            const Store::Page byCursor = m_store->pageAfter({e.score, e.timeMs, e.id}, 3);
+            QCOMPARE(byOffset.entries.size(), std::min<qsizetype>(3, n - i));
+            QCOMPARE(byCursor.entries.size(), std::min<qsizetype>(3, n - i - 1));
+            for (qsizetype k = 0; k < byOffset.entries.size(); ++k) {
+                QCOMPARE(byOffset.entries[k].rank, i + k + 1);
+                QCOMPARE(byOffset.entries[k].entry.id, all.entries[i + k].entry.id);
+            }
+            for (qsizetype k = 0; k < byCursor.entries.size(); ++k) {
+                QCOMPARE(byCursor.entries[k].rank, i + k + 2);
+                QCOMPARE(byCursor.entries[k].entry.id, all.entries[i + k + 1].entry.id);
+            }
+        }
+        QVERIFY(m_store->page(n, 3).entries.isEmpty());
+        // A cursor whose entry has gone still says where to go on.
+        const board::Entry& gone = all.entries[10].entry;
+        QVERIFY(m_store->remove(gone.id));
+        const Store::Page after = m_store->pageAfter({gone.score, gone.timeMs, gone.id}, 1);
+        QCOMPARE(after.entries.value(0).entry.id, all.entries[11].entry.id);
+        QCOMPARE(after.entries.value(0).rank, 11);
+    }
+
+    // Any committed change is seen, from whichever program; a duplicate
+    // refused, or a removal of nothing, is none.
+    void changesTellEveryCommit()
+    {
+        const std::uint64_t start = m_store->changes();
+        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("a"))).outcome,
+                 Store::Outcome::Added);
+        const std::uint64_t one = m_store->changes();
+        QVERIFY(one > start);
+        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("a"))).outcome,
+                 Store::Outcome::Duplicate);
+        QVERIFY(!m_store->remove(99999));
+        QCOMPARE(m_store->changes(), one);
+        writeElsewhere(QStringLiteral("UPDATE scores SET time_ms = 299000"));
+        const std::uint64_t two = m_store->changes();
+        QVERIFY(two > one);
+        writeElsewhere(QStringLiteral("DELETE FROM scores"));
+        QVERIFY(m_store->changes() > two);
+        QCOMPARE(m_store->count(), 0);
+    }
+
+    // The top page is looked at again once per interval whatever the rate of
+    // requests, and rebuilt only when something was committed meanwhile.
+    void topPageIsRebuiltOncePerIntervalAndChange()
+    {
+        std::int64_t now = 0;
+        board::Service service(*m_store, {.maxPerMinute = 0, .refreshMs = 250},
+                               [&now] { return now; }, [] { return kToday; });
+        Played p;
+        p.date = kToday;
+        const QString code = makeCode(p, 11);
+        const QByteArray body = "{\"name\": \"Ann\", \"code\": \"" + code.toUtf8() + "\"}";
+        QCOMPARE(service.submitFromApi(body, QStringLiteral("1.2.3.4")).status, 201);
+        QVERIFY(service.topPage().body.contains(">Ann</td>"));
+        QCOMPARE(service.pagesBuilt(), 1u);
+
+        QCOMPARE(m_store->add(entry(120, 400000, QStringLiteral("bo"))).outcome,
+                 Store::Outcome::Added);
+        now = 249;
+        QVERIFY(!service.topPage().body.contains("nbo"));
+        now = 250;
+        QVERIFY(service.topPage().body.contains("nbo"));
+        QCOMPARE(service.pagesBuilt(), 2u);
+
+        // Nothing new: a duplicate, many requests, several intervals.
+        QCOMPARE(service.submitFromApi(body, QStringLiteral("1.2.3.4")).status, 409);
+        for (now = 260; now < 2000; now += 10)
+            service.topPage();
+        QCOMPARE(service.pagesBuilt(), 2u);
+
+        writeElsewhere(QStringLiteral("DELETE FROM scores WHERE code = 'bo'"));
+        now += 250;
+        QVERIFY(!service.topPage().body.contains("nbo"));
+        QCOMPARE(service.pagesBuilt(), 3u);
     }
 
     void keepsEveryField()
@@ -193,6 +314,43 @@ class TstBoardStore : public QObject {
         QCOMPARE(m_store->count(), 1);
         QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("kept"))).outcome,
                  Store::Outcome::Duplicate);
+    }
+
+    // A database of the first schema gets its counts from the entries it
+    // holds, and keeps them from then on.
+    void countsEntriesOfAnEarlierSchema()
+    {
+        m_store.reset();
+        m_location = m_databases.fresh();
+        const QString id = m_databases.postgres()
+                               ? QStringLiteral("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY")
+                               : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        for (const QString& sql :
+             {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+              QStringLiteral("INSERT INTO schema_version VALUES (1)"),
+              QStringLiteral("CREATE TABLE scores (id %1, code TEXT NOT NULL UNIQUE,"
+                             " name TEXT NOT NULL, score INTEGER NOT NULL, time_ms BIGINT NOT NULL,"
+                             " time_text TEXT NOT NULL, version TEXT NOT NULL, played TEXT NOT NULL,"
+                             " keyboard INTEGER NOT NULL, received TEXT NOT NULL)")
+                  .arg(id),
+              QStringLiteral("CREATE INDEX scores_rank ON scores (score DESC, time_ms ASC, id ASC)")})
+            writeElsewhere(sql);
+        for (const char* row : {"'a', 95, 300000", "'b', 99, 300000", "'c', 95, 300001"})
+            writeElsewhere(QStringLiteral("INSERT INTO scores (code, score, time_ms, name,"
+                                          " time_text, version, played, keyboard, received)"
+                                          " VALUES (%1, 'n', '300', '3.04', '2026-12-22', 50,"
+                                          " '2026-12-22T00:00:00.000Z')")
+                               .arg(QString::fromLatin1(row)));
+        m_store = std::make_unique<Store>();
+        QString error;
+        QVERIFY2(m_store->open(m_location, error), qPrintable(error));
+        QCOMPARE(board::testing::TestDatabase::scalar(
+                     m_location, QStringLiteral("SELECT MAX(version) FROM schema_version")),
+                 QStringLiteral("2"));
+        QCOMPARE(m_store->count(), 3);
+        QCOMPARE(m_store->page(2, 5).entries.value(0).entry.code, QStringLiteral("c"));
+        QCOMPARE(m_store->add(entry(96, 1000, QStringLiteral("d"))).rank, 2);
+        QCOMPARE(m_store->count(), 4);
     }
 
     void refusesADatabaseOfANewerBoard()
