@@ -4,6 +4,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD  ?= build-windows
+WEB_BUILD  ?= build-web
 EVENTS     ?= 1000000
 SEED       ?= 1
 SECONDS    ?= 600
@@ -17,7 +18,7 @@ SETUP_GROUPS := build \
     $(if $(filter package,$(MAKECMDGOALS)),package)
 
 .PHONY: all setup configure build run test test-sanitize sanitize storm fuzz package bench clean \
-        windows package-windows test-windows board bench-board
+        windows package-windows test-windows web test-web bench-web package-web board bench-board
 
 all: build
 
@@ -108,5 +109,26 @@ test-windows: package-windows
 	@./scripts/setup.sh test
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
+# The game in a browser, built for WebAssembly against a Qt built here once
+# (kept in ~/.cache/quillorn or $$QUILLORN_CACHE): $(WEB_BUILD)/quillorn.html.
+web:
+	JOBS=$(JOBS) ./scripts/web/build.sh $(WEB_BUILD)
+
+# The suites that need no display under node, then the page in headless Chromium.
+test-web: web
+	@./scripts/setup.sh test
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	python3 tests/web/e2e_browser.py $(WEB_BUILD)
+
+# Download size, load times and the computer's clock in headless Chromium.
+bench-web: web
+	@./scripts/setup.sh test
+	python3 bench/web/run_bench_web.py $(WEB_BUILD)
+
+# The Debian package of the page, quillorn-web, in $(WEB_BUILD)/deb/.
+package-web: web
+	@./scripts/setup.sh package
+	./scripts/web/build_deb.sh $(WEB_BUILD) $(WEB_BUILD)/deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(WEB_BUILD)

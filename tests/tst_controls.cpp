@@ -234,6 +234,42 @@ private Q_SLOTS:
         QCOMPARE(platform::keyCode(event, native), code);
     }
 
+    // In a browser the physical key comes by its code name, noted before Qt
+    // delivers the key.
+    void webKeysCountAsTheirUsKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QByteArray>("physical");
+        QTest::addColumn<int>("code");
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+        row("Russian ef on KeyA") << 0x0424 << "ф" << none << QByteArray("KeyA") << int('a');
+        row("Russian ef with Shift") << 0x0424 << "Ф" << shift << QByteArray("KeyA") << int('A');
+        row("Russian zhe on Semicolon")
+            << 0x0416 << "ж" << none << QByteArray("Semicolon") << int(';');
+        row("Greek dead accent on Semicolon")
+            << int(Qt::Key_Dead_Acute) << "" << none << QByteArray("Semicolon") << int(';');
+        row("French a on KeyQ stays a") << int(Qt::Key_A) << "a" << none << QByteArray("KeyQ")
+                                        << int('a');
+        row("a key off the US layout") << 0x0424 << "ф" << none << QByteArray("IntlBackslash")
+                                       << 0;
+        row("no code") << 0x0424 << "ф" << none << QByteArray("") << 0;
+    }
+    void webKeysCountAsTheirUsKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QByteArray, physical);
+        QFETCH(int, code);
+        platform::noteWebKey(physical.constData());
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), 0, 0, 0,
+                              text);
+        QCOMPARE(platform::keyCode(event, platform::NativeKeys::WebCode), code);
+    }
+
     // The same keys reach a button's key-press and, with nothing to focus, the window's.
     void buttonsAndWindowsHearTheUsKey()
     {

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/start_failure.h"
 #include "game/game_state.h"
+#include "platform/bundled_fonts.h"
 #include "platform/font_check.h"
 #include "platform/qt_runtime.h"
 #include "scoring/version.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
                                                 line.platform, line.display);
     QApplication app(argc, argv);
     guard.reset();
+    platform::addBundledFonts();
     QApplication::setApplicationName(QStringLiteral("Quillorn"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORN_VERSION));
     // Closing a window ends the program through its own handler, not by the last window.

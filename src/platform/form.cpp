@@ -282,11 +282,15 @@ bool Form::minimized() const { return minimizeAsked() && m_offScreen; }
 
 void Form::minimize()
 {
+#ifndef Q_OS_WASM
     // A request the window system ignored still stands in Qt's state and would
     // swallow this one: withdraw it, so every Escape asks afresh.
     if (minimizeAsked() && !m_offScreen)
         m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
     m_widget->setWindowState(m_widget->windowState() | Qt::WindowMinimized);
+#endif
+    // A page has nowhere to minimize a window to: the request goes unanswered, as
+    // under a desktop without minimizing, so the window stays and counts as shown.
 }
 
 void Form::restore()
@@ -306,10 +310,16 @@ void Form::show()
         m_widget->activateWindow();
         return;
     }
+#ifdef Q_OS_WASM
+    // A plain show() of a window fills the page; a normal one floats in it, with
+    // a title bar, at its own place and size.
+    m_widget->showNormal();
+#else
     if (minimizeAsked())
         m_widget->showNormal();
     else
         m_widget->show();
+#endif
     m_widget->activateWindow();
 }
 

@@ -3,7 +3,13 @@
 
 #include <QKeyEvent>
 
+#include <QByteArray>
+
 #include <array>
+
+#ifdef Q_OS_WASM
+#include <emscripten/html5.h>
+#endif
 
 namespace platform {
 
@@ -13,24 +19,78 @@ namespace {
 struct UsKey {
     quint32 xKeycode;
     quint32 windowsKey;
+    const char* webCode;
     char plain;
     char shifted;
 };
 
 constexpr std::array<UsKey, 47> kUsKeys = {{
-    {49, 0xC0, '`', '~'},  {10, '1', '1', '!'},   {11, '2', '2', '@'},  {12, '3', '3', '#'},
-    {13, '4', '4', '$'},   {14, '5', '5', '%'},   {15, '6', '6', '^'},  {16, '7', '7', '&'},
-    {17, '8', '8', '*'},   {18, '9', '9', '('},   {19, '0', '0', ')'},  {20, 0xBD, '-', '_'},
-    {21, 0xBB, '=', '+'},  {24, 'Q', 'q', 'Q'},   {25, 'W', 'w', 'W'},  {26, 'E', 'e', 'E'},
-    {27, 'R', 'r', 'R'},   {28, 'T', 't', 'T'},   {29, 'Y', 'y', 'Y'},  {30, 'U', 'u', 'U'},
-    {31, 'I', 'i', 'I'},   {32, 'O', 'o', 'O'},   {33, 'P', 'p', 'P'},  {34, 0xDB, '[', '{'},
-    {35, 0xDD, ']', '}'},  {51, 0xDC, '\\', '|'}, {38, 'A', 'a', 'A'},  {39, 'S', 's', 'S'},
-    {40, 'D', 'd', 'D'},   {41, 'F', 'f', 'F'},   {42, 'G', 'g', 'G'},  {43, 'H', 'h', 'H'},
-    {44, 'J', 'j', 'J'},   {45, 'K', 'k', 'K'},   {46, 'L', 'l', 'L'},  {47, 0xBA, ';', ':'},
-    {48, 0xDE, '\'', '"'}, {52, 'Z', 'z', 'Z'},   {53, 'X', 'x', 'X'},  {54, 'C', 'c', 'C'},
-    {55, 'V', 'v', 'V'},   {56, 'B', 'b', 'B'},   {57, 'N', 'n', 'N'},  {58, 'M', 'm', 'M'},
-    {59, 0xBC, ',', '<'},  {60, 0xBE, '.', '>'},  {61, 0xBF, '/', '?'},
+    {49, 0xC0, "Backquote", '`', '~'},    {10, '1', "Digit1", '1', '!'},
+    {11, '2', "Digit2", '2', '@'},        {12, '3', "Digit3", '3', '#'},
+    {13, '4', "Digit4", '4', '$'},        {14, '5', "Digit5", '5', '%'},
+    {15, '6', "Digit6", '6', '^'},        {16, '7', "Digit7", '7', '&'},
+    {17, '8', "Digit8", '8', '*'},        {18, '9', "Digit9", '9', '('},
+    {19, '0', "Digit0", '0', ')'},        {20, 0xBD, "Minus", '-', '_'},
+    {21, 0xBB, "Equal", '=', '+'},        {24, 'Q', "KeyQ", 'q', 'Q'},
+    {25, 'W', "KeyW", 'w', 'W'},          {26, 'E', "KeyE", 'e', 'E'},
+    {27, 'R', "KeyR", 'r', 'R'},          {28, 'T', "KeyT", 't', 'T'},
+    {29, 'Y', "KeyY", 'y', 'Y'},          {30, 'U', "KeyU", 'u', 'U'},
+    {31, 'I', "KeyI", 'i', 'I'},          {32, 'O', "KeyO", 'o', 'O'},
+    {33, 'P', "KeyP", 'p', 'P'},          {34, 0xDB, "BracketLeft", '[', '{'},
+    {35, 0xDD, "BracketRight", ']', '}'}, {51, 0xDC, "Backslash", '\\', '|'},
+    {38, 'A', "KeyA", 'a', 'A'},          {39, 'S', "KeyS", 's', 'S'},
+    {40, 'D', "KeyD", 'd', 'D'},          {41, 'F', "KeyF", 'f', 'F'},
+    {42, 'G', "KeyG", 'g', 'G'},          {43, 'H', "KeyH", 'h', 'H'},
+    {44, 'J', "KeyJ", 'j', 'J'},          {45, 'K', "KeyK", 'k', 'K'},
+    {46, 'L', "KeyL", 'l', 'L'},          {47, 0xBA, "Semicolon", ';', ':'},
+    {48, 0xDE, "Quote", '\'', '"'},       {52, 'Z', "KeyZ", 'z', 'Z'},
+    {53, 'X', "KeyX", 'x', 'X'},          {54, 'C', "KeyC", 'c', 'C'},
+    {55, 'V', "KeyV", 'v', 'V'},          {56, 'B', "KeyB", 'b', 'B'},
+    {57, 'N', "KeyN", 'n', 'N'},          {58, 'M', "KeyM", 'm', 'M'},
+    {59, 0xBC, "Comma", ',', '<'},        {60, 0xBE, "Period", '.', '>'},
+    {61, 0xBF, "Slash", '/', '?'},
 }};
+
+// The physical key of the key event being delivered, as a browser names it.
+QByteArray& lastWebCode()
+{
+    static QByteArray code;
+    return code;
+}
+
+const UsKey* physicalKey(const QKeyEvent& event, NativeKeys native)
+{
+    for (const UsKey& k : kUsKeys) {
+        switch (native) {
+        case NativeKeys::XKeycode:
+            if (event.nativeScanCode() != 0 && k.xKeycode == event.nativeScanCode()) return &k;
+            break;
+        case NativeKeys::WindowsKey:
+            if (event.nativeVirtualKey() != 0 && k.windowsKey == event.nativeVirtualKey())
+                return &k;
+            break;
+        case NativeKeys::WebCode:
+            if (lastWebCode() == k.webCode) return &k;
+            break;
+        }
+    }
+    return nullptr;
+}
+
+#ifdef Q_OS_WASM
+// Qt's plug-in hands on the character but not the physical key: a listener on
+// the page's window, which hears each key before the canvas does, keeps it.
+EM_BOOL noteKey(int, const EmscriptenKeyboardEvent* event, void*)
+{
+    noteWebKey(event->code);
+    return EM_FALSE;
+}
+
+const bool kListening = [] {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, noteKey);
+    return true;
+}();
+#endif
 
 bool isDeadKey(int key)
 {
@@ -40,31 +100,30 @@ bool isDeadKey(int key)
 // The character the same physical key types on a US layout, or 0.
 int usCharacter(const QKeyEvent& event, NativeKeys native)
 {
-    const quint32 id =
-        native == NativeKeys::XKeycode ? event.nativeScanCode() : event.nativeVirtualKey();
-    if (id == 0) return 0;
-    for (const UsKey& k : kUsKeys) {
-        if ((native == NativeKeys::XKeycode ? k.xKeycode : k.windowsKey) != id) continue;
-        // A letter typed in capitals, by Shift or by Caps Lock, is the shifted
-        // key; where the script has no capitals, Shift decides.
-        const QString text = event.text();
-        bool shifted = event.modifiers().testFlag(Qt::ShiftModifier);
-        if (!text.isEmpty() && text.toUpper() != text.toLower()) shifted = text == text.toUpper();
-        return shifted ? k.shifted : k.plain;
-    }
-    return 0;
+    const UsKey* k = physicalKey(event, native);
+    if (k == nullptr) return 0;
+    // A letter typed in capitals, by Shift or by Caps Lock, is the shifted
+    // key; where the script has no capitals, Shift decides.
+    const QString text = event.text();
+    bool shifted = event.modifiers().testFlag(Qt::ShiftModifier);
+    if (!text.isEmpty() && text.toUpper() != text.toLower()) shifted = text == text.toUpper();
+    return shifted ? k->shifted : k->plain;
 }
 
 } // namespace
 
 NativeKeys nativeKeys()
 {
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     return NativeKeys::WindowsKey;
+#elif defined(Q_OS_WASM)
+    return NativeKeys::WebCode;
 #else
     return NativeKeys::XKeycode;
 #endif
 }
+
+void noteWebKey(const char* code) { lastWebCode() = code; }
 
 int keyCode(const QKeyEvent& event, NativeKeys native)
 {

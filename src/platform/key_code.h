@@ -9,6 +9,7 @@ namespace platform {
 enum class NativeKeys {
     XKeycode,   // X11 and Wayland: the X keycode, evdev code + 8 (nativeScanCode)
     WindowsKey, // Windows: the virtual-key code (nativeVirtualKey)
+    WebCode,    // a browser: the key event's code ("KeyA"), noted by noteWebKey
 };
 
 // The kind this build's toolkit delivers.
@@ -21,5 +22,9 @@ NativeKeys nativeKeys();
 // 0 when the key types nothing a byte can hold (a modifier, an arrow, an
 // unknown physical key): such a key raises no key-press at all.
 int keyCode(const QKeyEvent& event, NativeKeys native = nativeKeys());
+
+// A browser's name for the physical key of the key event about to be delivered
+// (KeyboardEvent.code), which Qt's plug-in for the browser does not hand on.
+void noteWebKey(const char* code);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QMessageBox>
 #include <QTime>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,10 @@
 #include <windows.h>
 #endif
 
+#ifdef Q_OS_WASM
+#include <emscripten/emscripten.h>
+#endif
+
 namespace platform {
 
 QtRuntime::QtRuntime()
@@ -32,6 +37,13 @@ QtRuntime::QtRuntime()
 float QtRuntime::clockSeconds()
 {
     return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+std::int64_t QtRuntime::steadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void QtRuntime::reseed()
@@ -56,10 +68,21 @@ QString QtRuntime::dateText()
 
 void QtRuntime::messageBox(const QString& text)
 {
+#ifdef Q_OS_WASM
+    // A page cannot wait inside a handler (a modal exec() throws there): the box
+    // shows over the windows and the handler goes on. The game only ever returns
+    // or ends right after one; an end waits until the player has closed it.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Quillorn"), text,
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    m_box = box;
+#else
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillorn"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+#endif
 }
 
 void QtRuntime::beep()
@@ -88,10 +111,41 @@ void endProcess(int status)
     std::_Exit(status);
 }
 
+#ifdef Q_OS_WASM
+namespace {
+
+void showEndPage()
+{
+    // The page's loader gives the module this; a page without one shows nothing.
+    EM_ASM({
+        if (Module["quillornEnded"])
+            Module["quillornEnded"]();
+    });
+}
+
+} // namespace
+
+void QtRuntime::endProgram()
+{
+    if (m_ended)
+        return;
+    // From here on ended() stops every handler and timer, as the end of the
+    // process does on a desktop.
+    m_ended = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != m_box)
+            window->hide();
+    if (m_box)
+        QObject::connect(m_box, &QObject::destroyed, [] { showEndPage(); });
+    else
+        showEndPage();
+}
+#else
 void QtRuntime::endProgram()
 {
     // No destructor, no close event and no handler may run after the end.
     endProcess(0);
 }
+#endif
 
 } // namespace platform

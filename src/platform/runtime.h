@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace platform {
 
 // What the game asks of the machine it runs on. The rules never touch the
@@ -14,6 +16,9 @@ public:
 
     // Seconds since local midnight.
     virtual float clockSeconds() = 0;
+    // Milliseconds on a clock that only runs forward, from any origin: what
+    // timers keep real time by.
+    virtual std::int64_t steadyMilliseconds() = 0;
     virtual void reseed() = 0;
     // Uniform in [0, 1); never 1.
     virtual float randomUnit() = 0;

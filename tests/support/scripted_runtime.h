@@ -26,6 +26,8 @@ public:
     std::function<float()> clockSource;
     std::function<float()> drawSource;
     std::function<void()> pumpSource;
+    // The steady clock timers read; a test moves it by hand.
+    std::int64_t steadyMs = 0;
 
     QStringList messages;
     int beeps = 0;
@@ -40,6 +42,7 @@ public:
     bool stuck = false;
 
     float clockSeconds() override;
+    std::int64_t steadyMilliseconds() override { return steadyMs; }
     void reseed() override;
     float randomUnit() override;
     QString dateText() override;

@@ -1,0 +1,9 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Prints the directory where the WebAssembly Qt for this host lives: keyed by
+# the host Qt's version and emcc's, so an upgrade of either builds anew.
+set -eu
+cache=${QUILLORN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillorn}
+qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/[+~-].*//')
+emcc=$(emcc -dumpversion 2>/dev/null || echo none)
+echo "$cache/qt-${qt:-unknown}-wasm-emscripten-$emcc"

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// Starts the game in the page: loads the program's script, hands Qt the element
+// its windows are drawn in, and shows the end page when the game ends. A file of
+// its own, so the page's security policy can refuse every inline script.
+'use strict';
+
+(function () {
+    const screen = document.getElementById('screen');
+    const status = document.getElementById('status');
+    const ended = document.getElementById('ended');
+
+    function fail(text) {
+        status.textContent = 'Quillorn could not start: ' + text;
+        status.hidden = false;
+    }
+
+    // Browsers hold a hidden page's timers back to about once a second; a
+    // worker's messages still come on time, and each asks the game's timers for
+    // the ticks that have fallen due, so the computer keeps real time.
+    function keepTimeWhileHidden(module) {
+        let worker = null;
+        function follow() {
+            if (document.visibilityState === 'hidden' && !worker) {
+                worker = new Worker('quillorn_clock.js');
+                worker.onmessage = () => module._quillorn_raise_due_ticks();
+            } else if (document.visibilityState !== 'hidden' && worker) {
+                worker.terminate();
+                worker = null;
+            }
+        }
+        document.addEventListener('visibilitychange', follow);
+        follow();
+    }
+
+    function start() {
+        const config = {
+            qtContainerElements: [screen],
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+            onAbort: (what) => fail(String(what)),
+            setStatus: (text) => {
+                if (text.startsWith('Running'))
+                    status.hidden = true;
+            },
+            quillornEnded: () => {
+                screen.hidden = true;
+                status.hidden = true;
+                ended.hidden = false;
+                document.getElementById('again').focus();
+            },
+        };
+        // eslint-disable-next-line no-undef
+        createQtAppInstance(config).then((module) => {
+            status.hidden = true;
+            keepTimeWhileHidden(module);
+            window.quillorn = module;
+        }, (error) => fail(String(error)));
+    }
+
+    document.getElementById('again').addEventListener('click', () => location.reload());
+    if (typeof WebAssembly !== 'object') {
+        fail('this browser has no WebAssembly.');
+        return;
+    }
+    const program = document.createElement('script');
+    program.src = 'quillorn.js';
+    program.onload = start;
+    program.onerror = () => fail('quillorn.js did not load.');
+    document.head.appendChild(program);
+})();
