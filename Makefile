@@ -118,12 +118,12 @@ web:
 test-web: web
 	@./scripts/setup.sh test
 	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
-	python3 tests/web/e2e_browser.py $(WEB_BUILD)
+	/usr/bin/python3 tests/web/e2e_browser.py $(WEB_BUILD)
 
 # Download size, load times and the computer's clock in headless Chromium.
 bench-web: web
 	@./scripts/setup.sh test
-	python3 bench/web/run_bench_web.py $(WEB_BUILD)
+	/usr/bin/python3 bench/web/run_bench_web.py $(WEB_BUILD)
 
 # The Debian package of the page, quillorn-web, in $(WEB_BUILD)/deb/.
 package-web: web

@@ -33,7 +33,7 @@ function(quillorn_web_program target)
         endif()
         list(APPEND fonts ${font})
     endforeach()
-    qt_add_resources(${target} bundled_fonts PREFIX /fonts BASE ${QUILLORN_WEB_FONT_DIR}
+    qt_add_resources(${target} bundled_fonts PREFIX /bundled-fonts BASE ${QUILLORN_WEB_FONT_DIR}
         FILES ${fonts})
     # Embind's glue without eval, for the same policy.
     target_link_options(${target} PRIVATE "SHELL:-s DYNAMIC_EXECUTION=0")

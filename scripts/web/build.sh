@@ -31,7 +31,9 @@ if [ ! -f "$host/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$host" $gen -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DQUILLORN_BENCH=OFF
 fi
-cmake --build "$host" -j "$jobs" --target bake_art
+# The renderer the game's pictures are baked with, and the keeper that the
+# browser's test reads the copied code with.
+cmake --build "$host" -j "$jobs" --target bake_art quillorn-keeper
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     # qt-cmake brings Qt's toolchain, which chainloads emscripten's.

@@ -10,7 +10,7 @@ namespace platform {
 
 void addBundledFonts()
 {
-    const QDir dir(QStringLiteral(":/fonts"));
+    const QDir dir(QStringLiteral(":/bundled-fonts"));
     QStringList families;
     for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
         const int id = QFontDatabase::addApplicationFont(dir.filePath(file));

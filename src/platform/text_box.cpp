@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QTextDocumentFragment>
 
 namespace platform {
 
@@ -77,12 +79,27 @@ QStyle* panelCache()
     return style;
 }
 
+// A box of several lines whose copies hold plain text only: a code is nothing
+// more, and a browser's clipboard refuses Qt's copy of several formats at once.
+class PlainBox final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText());
+        return data;
+    }
+};
+
 // Made on its window: a box without a parent would lay out its empty document
 // in the application's default font, loading a font nothing shows.
 QWidget* makeBox(Form& form, bool multiLine)
 {
     if (multiLine) {
-        auto* box = new QPlainTextEdit(form.client());
+        auto* box = new PlainBox(form.client());
         box->setStyle(panelCache());
         box->setReadOnly(true);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
