@@ -7,6 +7,8 @@ import base64
 import browser
 
 GRID_W, GRID_H = 6, 9
+# A digit's advance in that face and size, in pixels.
+ADVANCE = 10.6
 
 
 def _ink(rgb):
@@ -71,8 +73,14 @@ def read(picture, digits):
         elif not on and start is not None:
             blobs.append((start, x))
             start = None
-    text = ""
+    # Neighbours whose ink touches (the bar of a 4 reaches the next digit) make
+    # one run of columns: split a run as wide as several digits evenly.
+    pieces = []
     for a, b in blobs:
+        n = max(1, int(round((b - a + 1) / ADVANCE)))
+        pieces += [(a + (b - a) * i // n, a + (b - a) * (i + 1) // n) for i in range(n)]
+    text = ""
+    for a, b in pieces:
         part = [row[a:b] for row in ink]
         features = _features(part, b - a, h)
         if features is None:
