@@ -21,9 +21,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLORN_NODE} --no-experimental-fetch
 set(QUILLORN_WEB_FONT_DIR /usr/share/fonts/truetype/liberation CACHE PATH
     "Folder holding LiberationSans-Regular.ttf and LiberationSans-Bold.ttf")
 
-# The served files in the build's top folder: our page and loader (Qt's own
-# loader evaluates the program's script as text, so a page using it could not
-# forbid eval), the program, and a precompressed copy of each.
+# The served files in the build's top folder: the program, with a copy of
+# quillorn.html named after it unless it is the game (the page loads the
+# program its name gives), and a precompressed copy of each. The game's brings
+# the page's loader, styles and clock worker; Qt's own loader evaluates the
+# program's script as text, so a page using it could not forbid eval.
 function(quillorn_web_program target)
     set(fonts)
     foreach(face Regular Bold)
@@ -45,7 +47,17 @@ function(quillorn_web_program target)
     set(site ${CMAKE_BINARY_DIR})
     set(page_dir ${PROJECT_SOURCE_DIR}/src/app/web)
     set(outputs)
-    foreach(file quillorn.html quillorn_page.js quillorn_page.css quillorn_clock.js)
+    if(target STREQUAL "quillorn")
+        set(page_files quillorn.html quillorn_page.js quillorn_page.css quillorn_clock.js)
+    else()
+        set(page_files)
+        add_custom_command(OUTPUT ${site}/${target}.html
+            COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/quillorn.html ${site}/${target}.html
+            DEPENDS ${page_dir}/quillorn.html
+            VERBATIM)
+        list(APPEND outputs ${site}/${target}.html)
+    endif()
+    foreach(file IN LISTS page_files)
         add_custom_command(OUTPUT ${site}/${file} ${site}/${file}.gz
             COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/${file} ${site}/${file}
             COMMAND ${QUILLORN_GZIP} -9 -n -k -f ${site}/${file}

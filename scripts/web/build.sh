@@ -35,12 +35,16 @@ fi
 # browser's test reads the copied code with.
 cmake --build "$host" -j "$jobs" --target bake_art quillorn-keeper
 
+# A build configured against another cached Qt (an older recipe or version)
+# starts afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q "$qt/" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
     # qt-cmake brings Qt's toolchain, which chainloads emscripten's.
     # shellcheck disable=SC2086
     "$qt/bin/qt-cmake" -S "$root" -B "$build" $gen -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-        -DQUILLORN_HOST_TOOLS="$(cd "$host" && pwd)/quillorn_host_tools.cmake" \
-        -DQUILLORN_BENCH=OFF
+        -DQUILLORN_HOST_TOOLS="$(cd "$host" && pwd)/quillorn_host_tools.cmake"
 fi
 cmake --build "$build" -j "$jobs"

@@ -42,6 +42,15 @@ apt-get $apt_opts -qq update
 (cd "$work" && apt-get $apt_opts -qq source --download-only "qt6-base=$version")
 (cd "$work" && dpkg-source -q -x qt6-base_*.dsc src >/dev/null)
 
+# The browser plug-in embeds three fonts of its own, 1.2 MB of the download;
+# the game bundles the one its windows are laid out for, which then draws every
+# text, the window titles too.
+plugin="$work/src/src/plugins/platforms/wasm/CMakeLists.txt"
+perl -0pi -e 's/qt_internal_add_resource\(QWasmIntegrationPlugin "wasmfonts".*?\n\)\n//s' "$plugin"
+if grep -q 'qt_internal_add_resource(QWasmIntegrationPlugin "wasmfonts"' "$plugin"; then
+    echo "web: the plug-in's fonts could not be left out; they stay in" >&2
+fi
+
 # Qt's configure insists on an emsdk layout; Debian's emscripten fits one made
 # of links. It stays beside the installed Qt, which records its path.
 emsdk="$dest/emsdk"

@@ -1,9 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Prints the directory where the WebAssembly Qt for this host lives: keyed by
-# the host Qt's version and emcc's, so an upgrade of either builds anew.
+# the host Qt's version, emcc's and the recipe (build_qt.sh), so a change of
+# any of them builds anew.
 set -eu
 cache=${QUILLORN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillorn}
 qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/[+~-].*//')
 emcc=$(emcc -dumpversion 2>/dev/null || echo none)
-echo "$cache/qt-${qt:-unknown}-wasm-emscripten-$emcc"
+recipe=$(sha256sum "$(dirname "$0")/build_qt.sh" | cut -c1-8)
+echo "$cache/qt-${qt:-unknown}-wasm-emscripten-$emcc-$recipe"

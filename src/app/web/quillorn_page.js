@@ -62,9 +62,12 @@
         fail('this browser has no WebAssembly.');
         return;
     }
+    // The program this page's name gives (the benchmark's page is a copy), the
+    // game where the name is the folder's.
+    const page = location.pathname.split('/').pop();
     const program = document.createElement('script');
-    program.src = 'quillorn.js';
+    program.src = /^[a-z_]+\.html$/.test(page) ? page.replace(/\.html$/, '.js') : 'quillorn.js';
     program.onload = start;
-    program.onerror = () => fail('quillorn.js did not load.');
+    program.onerror = () => fail(program.src + ' did not load.');
     document.head.appendChild(program);
 })();

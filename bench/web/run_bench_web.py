@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The game's page in headless Chromium against its targets, on loopback,
+each figure the median of RUNS fresh profiles:
+  - what a first visit downloads, compressed (the Resource Timing sizes);
+  - navigation to the title painted (read from the canvas's pixels), and when
+    the wasm had arrived;
+  - Begin (Enter on the title) to the main window painted;
+  - the computer's 10 ms clock in a visible page: the p99 of its period errors
+    (bench/web/timer_probe.cpp, timer1 in the real main window);
+  - in a hidden page (the browser's window minimized): how late the round's
+    eighth tick comes against real time, the worst round of each run; once as
+    the page keeps time, once with its clock worker taken away (the timers'
+    catch-up alone).
+Screens are polled by screenshots of a few pixels, which take a few
+milliseconds each: the times carry that much grain.
+
+Usage: run_bench_web.py BUILD_DIR [RUNS]"""
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
+import browser  # noqa: E402
+import page_server  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv[1])
+RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+BACKGROUND = (51, 51, 51)
+TITLE_OUTER_HEIGHT, MAIN_OUTER_HEIGHT = 225 + 30, 182 + 30
+
+
+def column_extent(driver, x, height):
+    col = browser.shot(driver, x, 0, 1, height)
+    ys = [y for y in range(height) if col.at(x, y) != BACKGROUND]
+    return (ys[0], ys[-1] + 1) if ys else None
+
+
+def first_visit(url):
+    driver, profile = browser.start()
+    try:
+        started = time.monotonic()
+        driver.get(url)
+        width, height = browser.evaluate(driver, "[innerWidth, innerHeight]")
+        x = width // 2
+
+        def title():
+            e = column_extent(driver, x, height)
+            if not e or e[1] - e[0] != TITLE_OUTER_HEIGHT:
+                return None
+            # The gold of the title's letters, a little below the title bar.
+            row = browser.shot(driver, 0, e[0] + 60, width, 1)
+            gold = sum(1 for i in range(width) if row.at(i, e[0] + 60)[0] > 200 and
+                       row.at(i, e[0] + 60)[1] > 140 and row.at(i, e[0] + 60)[2] < 110)
+            return gold > 20
+        browser.poll("the title", title, step=0.002)
+        title_s = time.monotonic() - started
+        timing = browser.evaluate(driver, """(() => {
+            const all = performance.getEntriesByType('navigation').concat(
+                performance.getEntriesByType('resource'));
+            const wasm = all.find(e => e.name.endsWith('.wasm'));
+            return [all.reduce((n, e) => n + e.encodedBodySize + (e.transferSize > e.encodedBodySize ?
+                    e.transferSize - e.encodedBodySize : 0), 0),
+                    all.reduce((n, e) => n + e.encodedBodySize, 0),
+                    wasm ? wasm.responseEnd / 1000 : null];
+        })()""")
+        browser.key(driver, "Enter")
+        pressed = time.monotonic()
+        browser.poll("the main window", lambda: (lambda e: e and e[1] - e[0] == MAIN_OUTER_HEIGHT)(
+            column_extent(driver, x, height)), step=0.0)
+        begin_s = time.monotonic() - pressed
+        return {"transferred": timing[0], "bodies": timing[1], "wasm": timing[2],
+                "title": title_s, "begin": begin_s}
+    finally:
+        browser.stop(driver, profile)
+
+
+def rounds(driver, since):
+    """The probe's round lines since a time (ms since the epoch): (errors, lateness)."""
+    out = []
+    for entry in driver.get_log("browser"):
+        text = entry["message"]
+        if "round " not in text or " lateness " not in text or entry["timestamp"] < since:
+            continue
+        words = text[text.index("round "):].rstrip('"').split()
+        errors = [float(w) for w in words[words.index("errors") + 1:words.index("lateness")]]
+        out.append((entry["timestamp"], errors, float(words[words.index("lateness") + 1])))
+    return out
+
+
+def clock(url, without_worker):
+    driver, profile = browser.start()
+    try:
+        if without_worker:
+            # DevTools' script runs before the page's: no worker for it to make.
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                "source": "window.Worker = function () { this.terminate = () => {}; };"})
+        driver.get(url + "bench_web_timer.html")
+        log = []
+        time.sleep(4.0)  # visible rounds, one every 130 ms or so
+        log += rounds(driver, 0)
+        visible_errors = [e for _, errs, _ in log for e in errs[1:]]
+        window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
+        hidden_from = time.time() * 1000
+        driver.execute_cdp_cmd("Browser.setWindowBounds",
+                               {"windowId": window, "bounds": {"windowState": "minimized"}})
+        time.sleep(8.0)
+        hidden_to = time.time() * 1000
+        driver.execute_cdp_cmd("Browser.setWindowBounds",
+                               {"windowId": window, "bounds": {"windowState": "normal"}})
+        time.sleep(0.5)
+        later = rounds(driver, 0)
+        # A round counts as hidden that ended well inside the hidden spell.
+        hidden = [late for stamp, _, late in later if hidden_from + 1500 < stamp < hidden_to]
+        return (quantile(visible_errors, 0.99) if visible_errors else None,
+                max(hidden) if hidden else None, len(hidden))
+    finally:
+        browser.stop(driver, profile)
+
+
+def quantile(values, q):
+    s = sorted(values)
+    return s[min(len(s) - 1, int(q * len(s)))]
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else float("nan")
+
+
+def main():
+    server, url = page_server.start(BUILD)
+    try:
+        visits = [first_visit(url) for _ in range(RUNS)]
+        clocks = [clock(url, False) for _ in range(RUNS)]
+        bare = [clock(url, True) for _ in range(max(3, RUNS // 3))]
+    finally:
+        server.shutdown()
+    mb = 1000.0 * 1000.0
+    rows = [
+        ("download, compressed (all files of a first visit)", median(v["bodies"] for v in visits) / mb,
+         "MB", "<= 4.5"),
+        ("navigation -> wasm arrived", median(v["wasm"] for v in visits), "s", ""),
+        ("navigation -> title painted", median(v["title"] for v in visits), "s", "<= 1.0"),
+        ("Begin -> main window painted", median(v["begin"] for v in visits) * 1000, "ms", "<= 50"),
+        ("10 ms clock, visible: p99 period error", median(c[0] for c in clocks), "ms", "<= 2"),
+        ("10 ms clock, hidden: worst round's lateness", median(c[1] for c in clocks), "ms",
+         "<= 10 (one tick)"),
+        ("  the same, catch-up alone (no clock worker)", median(c[1] for c in bare), "ms", ""),
+    ]
+    print("Quillorn in headless Chromium, loopback, medians of %d fresh profiles (%s)" % (
+        RUNS, time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())))
+    print("| figure | value | unit | target |")
+    print("|---|---:|---|---|")
+    for name, value, unit, target in rows:
+        print("| %s | %.3f | %s | %s |" % (name, value, unit, target))
+    print("hidden rounds per run: %s; catch-up alone: %s" % (
+        [c[2] for c in clocks], [c[2] for c in bare]))
+
+
+if __name__ == "__main__":
+    main()
