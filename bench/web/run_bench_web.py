@@ -50,10 +50,11 @@ def first_visit(url):
             e = column_extent(driver, x, height)
             if not e or e[1] - e[0] != TITLE_OUTER_HEIGHT:
                 return None
-            # The gold of the title's letters, a little below the title bar.
-            row = browser.shot(driver, 0, e[0] + 60, width, 1)
-            gold = sum(1 for i in range(width) if row.at(i, e[0] + 60)[0] > 200 and
-                       row.at(i, e[0] + 60)[1] > 140 and row.at(i, e[0] + 60)[2] < 110)
+            # The gold of the title's letters, across their middle.
+            y = e[0] + 26 + 60
+            row = browser.shot(driver, 0, y, width, 1)
+            gold = sum(1 for i in range(width) if row.at(i, y)[0] > 200 and
+                       row.at(i, y)[1] > 140 and row.at(i, y)[2] < 110)
             return gold > 20
         browser.poll("the title", title, step=0.002)
         title_s = time.monotonic() - started
@@ -77,17 +78,22 @@ def first_visit(url):
         browser.stop(driver, profile)
 
 
-def rounds(driver, since):
-    """The probe's round lines since a time (ms since the epoch): (errors, lateness)."""
-    out = []
+def probe_lines(driver):
+    """The probe's lines so far: the bare timer's errors, and each round's
+    (errors, lateness, hidden). A hidden page's console lines arrive when it
+    shows again, so each round says itself whether it was hidden."""
+    bare, out = [], []
     for entry in driver.get_log("browser"):
-        text = entry["message"]
-        if "round " not in text or " lateness " not in text or entry["timestamp"] < since:
+        text = entry["message"].rstrip('"')
+        if "bare errors" in text:
+            bare += [float(w) for w in text[text.index("bare errors"):].split()[2:]]
+        if "round " not in text or " lateness " not in text:
             continue
-        words = text[text.index("round "):].rstrip('"').split()
+        words = text[text.index("round "):].split()
         errors = [float(w) for w in words[words.index("errors") + 1:words.index("lateness")]]
-        out.append((entry["timestamp"], errors, float(words[words.index("lateness") + 1])))
-    return out
+        out.append((errors, float(words[words.index("lateness") + 1]),
+                    words[words.index("hidden") + 1] == "1"))
+    return bare, out
 
 
 def clock(url, without_worker):
@@ -98,24 +104,21 @@ def clock(url, without_worker):
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
                 "source": "window.Worker = function () { this.terminate = () => {}; };"})
         driver.get(url + "bench_web_timer.html")
-        log = []
-        time.sleep(4.0)  # visible rounds, one every 130 ms or so
-        log += rounds(driver, 0)
-        visible_errors = [e for _, errs, _ in log for e in errs[1:]]
+        time.sleep(6.0)  # 2 s of the bare timer, then rounds, one every 130 ms or so
         window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
-        hidden_from = time.time() * 1000
         driver.execute_cdp_cmd("Browser.setWindowBounds",
                                {"windowId": window, "bounds": {"windowState": "minimized"}})
         time.sleep(8.0)
-        hidden_to = time.time() * 1000
         driver.execute_cdp_cmd("Browser.setWindowBounds",
                                {"windowId": window, "bounds": {"windowState": "normal"}})
-        time.sleep(0.5)
-        later = rounds(driver, 0)
-        # A round counts as hidden that ended well inside the hidden spell.
-        hidden = [late for stamp, _, late in later if hidden_from + 1500 < stamp < hidden_to]
-        return (quantile(visible_errors, 0.99) if visible_errors else None,
-                max(hidden) if hidden else None, len(hidden))
+        time.sleep(1.0)
+        bare, lines = probe_lines(driver)
+        # A round's first period begins at Start, before the timer's own first.
+        visible = [e for errors, _, hidden in lines if not hidden for e in errors[1:]]
+        hidden = [late for _, late, h in lines if h]
+        return (quantile(visible, 0.99) if visible else None,
+                max(hidden) if hidden else None, len(hidden),
+                quantile(bare[1:], 0.99) if len(bare) > 1 else None)
     finally:
         browser.stop(driver, profile)
 
@@ -146,6 +149,7 @@ def main():
         ("navigation -> title painted", median(v["title"] for v in visits), "s", "<= 1.0"),
         ("Begin -> main window painted", median(v["begin"] for v in visits) * 1000, "ms", "<= 50"),
         ("10 ms clock, visible: p99 period error", median(c[0] for c in clocks), "ms", "<= 2"),
+        ("  bare precise QTimer, nothing drawn: p99", median(c[3] for c in clocks), "ms", ""),
         ("10 ms clock, hidden: worst round's lateness", median(c[1] for c in clocks), "ms",
          "<= 10 (one tick)"),
         ("  the same, catch-up alone (no clock worker)", median(c[1] for c in bare), "ms", ""),

@@ -4,10 +4,13 @@
 // running), as bench_timer measures it on a desktop, but driven by the page's
 // own event loop, since a page has no nested one. Rounds follow each other
 // without end; after each it prints one line to the console:
-//   round N interval I errors E1 E2 ... lateness L
+//   round N interval I errors E1 E2 ... lateness L hidden H
 // the period errors of its ticks (how far each lies from the interval, either
-// way) and how late its eighth tick came against real time, in milliseconds.
-// run_bench_web.py reads them, and hides the page between rounds.
+// way), how late its eighth tick came against real time, in milliseconds, and
+// whether the page was hidden. Before the first, the baseline: a bare precise
+// QTimer of the same interval, with no window drawn,
+//   bare errors E1 E2 ...
+// run_bench_web.py reads them, and hides the page for a while.
 #include "game/game_state.h"
 #include "game/main_game.h"
 #include "platform/bundled_fonts.h"
@@ -19,10 +22,44 @@
 #include <QString>
 #include <QTimer>
 
+#include <emscripten/html5.h>
+
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
+
+bool pageHidden()
+{
+    EmscriptenVisibilityChangeEvent status{};
+    return emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.hidden;
+}
+
+// The bare timer's periods, then `then`.
+void bareTimer(int interval, int periods, std::function<void()> then)
+{
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    auto* line = new QString;
+    auto* last = new double(0);
+    auto* left = new int(periods);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(interval);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        const double t = double(clock->nsecsElapsed()) / 1e6;
+        *line += QStringLiteral(" %1").arg(std::abs(t - *last - interval), 0, 'f', 3);
+        *last = t;
+        if (--*left == 0) {
+            timer->stop();
+            std::printf("bare errors%s\n", qPrintable(*line));
+            std::fflush(stdout);
+            then();
+        }
+    });
+    clock->start();
+    timer->start();
+}
 
 class Probe {
 public:
@@ -37,8 +74,8 @@ public:
             game::ComputerTick(g);
             if (!m_frm.controls().timer1.enabled()) {
                 const double late = t - m_start - double(m_ticks) * m_interval;
-                std::printf("round %d interval %d errors%s lateness %.3f\n", m_round, m_interval,
-                            qPrintable(m_line), late);
+                std::printf("round %d interval %d errors%s lateness %.3f hidden %d\n", m_round,
+                            m_interval, qPrintable(m_line), late, int(pageHidden()));
                 std::fflush(stdout);
                 QTimer::singleShot(50, [this] { nextRound(); });
             }
@@ -84,8 +121,10 @@ int main(int argc, char** argv)
     auto* runtime = new platform::QtRuntime;
     auto* frm = new ui::FrmMain(*state, *runtime);
     frm->load();
-    frm->show();
-    auto* probe = new Probe(*frm, 10);
-    QTimer::singleShot(200, [probe] { probe->nextRound(); });
+    bareTimer(10, 200, [frm] {
+        frm->show();
+        auto* probe = new Probe(*frm, 10);
+        QTimer::singleShot(200, [probe] { probe->nextRound(); });
+    });
     return QApplication::exec();
 }

@@ -32,6 +32,10 @@ def start(width=1024, height=768, profile=None):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    # ChromeDriver turns off the holding back of a hidden page's timers, which
+    # is what the tests of a hidden page are about.
+    options.add_experimental_option("excludeSwitches", [
+        "disable-background-timer-throttling", "disable-backgrounding-occluded-windows"])
     driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
     return webdriver.Chrome(service=Service(driver), options=options), profile
 

@@ -162,8 +162,8 @@ def play(driver, url, keeper):
     check(True, "%d rounds won by keys" % WINS)
 
     # The next round with the browser's window minimized, which hides the page
-    # and holds its timers back: the computer completes the goal on real time
-    # all the same. A bit key while the round runs lights its bit; one that
+    # and holds its timers back to once a second: the computer completes the
+    # goal on real time all the same. A bit key while the round runs lights its bit; one that
     # comes a little after the computer's eighth tick finds the round over.
     ticks_ms = 8 * interval_after(WINS)
     game.keys("Enter")
@@ -193,9 +193,9 @@ def play(driver, url, keeper):
     check(grown == main, "the game over grows the window in place")
     faces = [game.region(main, (left, BLUE_ROW_TOP, BIT_SIZE[0], BIT_SIZE[1])).rgb
              for left in BIT_LEFTS[:3]]
-    check(faces[0] != faces[1], "the key while hidden, mid-round, lit its bit")
     check(faces[1] == faces[2],
           "the hidden round ended on time: the key after its end lit no bit")
+    check(faces[0] != faces[1], "the key while hidden, mid-round, lit its bit")
     game.save("game-over")
 
     # The code: all of it selected and copied, as the window asks.

@@ -16,18 +16,13 @@
 
     // Browsers hold a hidden page's timers back to about once a second; a
     // worker's messages still come on time, and each asks the game's timers for
-    // the ticks that have fallen due, so the computer keeps real time.
+    // the ticks that have fallen due, so the computer keeps real time. The
+    // worker is made at once and idles while the page shows: made only when the
+    // page hides, its start would come a few ticks late.
     function keepTimeWhileHidden(module) {
-        let worker = null;
-        function follow() {
-            if (document.visibilityState === 'hidden' && !worker) {
-                worker = new Worker('quillorn_clock.js');
-                worker.onmessage = () => module._quillorn_raise_due_ticks();
-            } else if (document.visibilityState !== 'hidden' && worker) {
-                worker.terminate();
-                worker = null;
-            }
-        }
+        const worker = new Worker('quillorn_clock.js');
+        worker.onmessage = () => module._quillorn_raise_due_ticks();
+        const follow = () => worker.postMessage(document.visibilityState === 'hidden');
         document.addEventListener('visibilitychange', follow);
         follow();
     }
