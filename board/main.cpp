@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
@@ -53,6 +54,9 @@ constexpr char kUsage[] =
     "  --idle-timeout S            between requests on a kept-alive connection (default 15)\n"
     "  --public-metrics            answer /metrics to every client, not only this machine\n"
     "  --no-access-log             no line per request on standard output\n"
+    "  --web DIR                   serve the game for browsers from DIR at /play/\n"
+    "                              (default /usr/share/quillorn-web, where quillorn-web\n"
+    "                              puts it; nothing is served where it is missing)\n"
     "  -h, --help                  this help\n"
     "  --version                   the version\n";
 
@@ -93,6 +97,7 @@ bool parse(const QStringList& args, Arguments& a, bool& help, bool& version, QSt
     const QCommandLineOption versionOption = flag({QStringLiteral("version")});
     const QCommandLineOption database = valued("database");
     const QCommandLineOption listen = valued("listen");
+    const QCommandLineOption web = valued("web");
     const QCommandLineOption name = valued("name");
     const QCommandLineOption csv = flag({QStringLiteral("csv")});
     const QCommandLineOption behindProxy = flag({QStringLiteral("behind-proxy")});
@@ -124,6 +129,7 @@ bool parse(const QStringList& args, Arguments& a, bool& help, bool& version, QSt
     a.server.behindProxy = parser.isSet(behindProxy);
     a.server.publicMetrics = parser.isSet(publicMetrics);
     a.server.accessLog = !parser.isSet(noAccessLog);
+    if (parser.isSet(web)) a.server.gameDir = parser.value(web);
     const auto number = [&](const QCommandLineOption& o, int& out, int least) {
         if (!parser.isSet(o)) return true;
         bool ok = false;
@@ -194,7 +200,10 @@ int serve(board::Store& store, const Arguments& a, const QString& database)
     QElapsedTimer clock;
     clock.start();
     board::Service service(
-        store, {.limits = {.minSecondsPerRound = a.floor}, .maxPerMinute = a.perMinute},
+        store,
+        {.limits = {.minSecondsPerRound = a.floor},
+         .maxPerMinute = a.perMinute,
+         .playLink = QFile::exists(QDir(options.gameDir).filePath(QStringLiteral("quillorn.html")))},
         [clock] { return clock.elapsed(); }, [] { return QDate::currentDate(); });
     board::Server server(service, options);
     QString error;

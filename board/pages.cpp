@@ -43,12 +43,17 @@ QString form(const QString& code, const QString& name)
 
 } // namespace
 
-QByteArray top(const QList<RankedEntry>& entries, int total)
+QByteArray top(const QList<RankedEntry>& entries, int total, bool playLink)
 {
+    const QString play = playLink ? QStringLiteral("<p class=\"play\"><a href=\"/play/\">Play "
+                                                   "Quillorn in your browser</a>, nothing to "
+                                                   "install.</p>")
+                                  : QString();
     if (entries.isEmpty())
         return page(QStringLiteral("Quillorn scoreboard"),
                     QStringLiteral("<p class=\"empty\">No scores yet. "
-                                   "<a href=\"/submit\">Be the first.</a></p>"));
+                                   "<a href=\"/submit\">Be the first.</a></p>") +
+                        play);
     QString rows;
     for (const RankedEntry& r : entries) {
         const Entry& e = r.entry;
@@ -65,8 +70,8 @@ QByteArray top(const QList<RankedEntry>& entries, int total)
                                "<thead><tr><th>#</th><th class=\"name\">Name</th><th>Score</th>"
                                "<th>Time&nbsp;s</th><th>s/round</th><th>Keys</th>"
                                "<th>Played</th><th>Received</th></tr></thead>\n<tbody>%1</tbody>"
-                               "</table></div><p class=\"small\">The top 50 of %2 scores.</p>")
-                    .arg(rows, QString::number(total)));
+                               "</table></div><p class=\"small\">The top 50 of %2 scores.</p>%3")
+                    .arg(rows, QString::number(total), play));
 }
 
 QByteArray submitForm()

@@ -12,7 +12,8 @@
 // shown as text, never as markup.
 namespace board::pages {
 
-QByteArray top(const QList<RankedEntry>& entries, int total);
+// With `playLink`, a link to the game the board serves at /play/.
+QByteArray top(const QList<RankedEntry>& entries, int total, bool playLink = false);
 QByteArray submitForm();
 QByteArray accepted(int rank, const Entry& entry);
 // The form again, filled in as sent, with the reason above it.

@@ -2,6 +2,7 @@
 #include "board/server.h"
 
 #include "board/access_log.h"
+#include "board/game_files.h"
 #include "board/metrics.h"
 
 #include <QUrlQuery>
@@ -48,9 +49,10 @@ constexpr std::size_t kMaxBody = 8 * 1024;
 constexpr auto kLinger = std::chrono::seconds(1);
 constexpr std::size_t kMaxLingerBytes = 16 * 1024 * 1024;
 
-// No page of the board runs a script, takes a frame or comes from elsewhere.
+// No page of the board runs a script, takes a frame or comes from elsewhere;
+// the game's page says what it needs itself.
+constexpr std::string_view kBoardPolicy = "default-src 'self'; frame-ancestors 'none'";
 constexpr std::string_view kCommonHeaders =
-    "Content-Security-Policy: default-src 'self'; frame-ancestors 'none'\r\n"
     "X-Content-Type-Options: nosniff\r\n"
     "Referrer-Policy: no-referrer\r\n"
     "X-Frame-Options: DENY\r\n"
@@ -131,7 +133,8 @@ class Server::Impl {
     class Session;
 
     Impl(Service& s, Options o)
-        : service(s), options(std::move(o)), pool(std::size_t(std::max(options.threads, 1)))
+        : service(s), options(std::move(o)), game(options.gameDir),
+          pool(std::size_t(std::max(options.threads, 1)))
     {
         const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
         for (unsigned i = 0; i < n; ++i)
@@ -167,6 +170,7 @@ class Server::Impl {
     // place in `perAddress`; the acceptor goes before its shard's loop.
     Service& service;
     Options options;
+    GameFiles game;
     std::vector<Route> routes;
     std::atomic<int> open{0};
     std::mutex addressMutex;
@@ -299,7 +303,9 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
                 m_fromThisMachine = m_client == QLatin1String("127.0.0.1") || m_client == QLatin1String("::1");
             }
         }
-        m_request.emplace(Request{m_method, m_path, m_query, req.body(), m_client, m_fromThisMachine});
+        const auto coding = req.find(http::field::accept_encoding);
+        m_request.emplace(Request{m_method, m_path, m_query, req.body(), m_client, m_fromThisMachine,
+                                  coding != req.end() && acceptsGzip(coding->value())});
 
         bool pathKnown = false;
         const Route* route = m_server.find(m_method, m_path, pathKnown);
@@ -339,7 +345,11 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         m_head += reason(m_reply.status);
         m_head += "\r\n";
         m_head += httpDate();
+        m_head += "Content-Security-Policy: ";
+        m_head += m_reply.policy ? std::string_view(m_reply.policy) : kBoardPolicy;
+        m_head += "\r\n";
         m_head += kCommonHeaders;
+        m_head += m_reply.headers;
         m_head += "Content-Type: ";
         m_head += m_reply.contentType;
         m_head += "\r\nContent-Length: ";
@@ -495,6 +505,13 @@ Server::Server(Service& service, Options options)
         return s.scores(r.param("offset"), r.param("limit"), r.param("after"));
     });
     route("GET", "/healthz", always([&s] { return s.health(); }));
+    if (!m_impl->game.empty()) {
+        const GameFiles& game = m_impl->game;
+        route("GET", "/play/", [&game, &s](const Request& r) {
+            std::optional<Reply> file = game.reply(r.path.substr(6), r.acceptsGzip);
+            return file ? *file : s.notFound();
+        });
+    }
     Impl& impl = *m_impl;
     route("GET", "/metrics", [&impl, &s](const Request& r) -> std::optional<Reply> {
         if (!r.fromThisMachine && !impl.options.publicMetrics) return s.notFound();

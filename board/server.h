@@ -22,6 +22,7 @@ struct Request {
     const std::string& body;
     QString client;        // the address a rate limit counts
     bool fromThisMachine;  // the client is on loopback, behind a proxy or not
+    bool acceptsGzip;      // Accept-Encoding takes gzip
 
     // One value of the query, decoded; null when absent.
     QString param(const char* key) const;
@@ -51,6 +52,8 @@ class Server {
         int maxPerAddress = 256;     // 0: no cap
         bool publicMetrics = false;  // /metrics for every client, not only this machine's
         bool accessLog = true;       // one line per request on standard output
+        // The game built for browsers, served at /play/ when this folder holds it.
+        QString gameDir = QStringLiteral("/usr/share/quillorn-web");
     };
     // Runs inline on an I/O thread and must never wait: a reply, or nothing
     // to hand the request to the route's waiting handler instead.

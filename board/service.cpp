@@ -112,7 +112,7 @@ Reply Service::topPage()
             const Store::Page top = m_store.page(0, kTopCount);
             if (top.ok) {
                 std::unique_lock lock(m_cacheMutex);
-                m_cachedTop = pages::top(top.entries, int(top.total));
+                m_cachedTop = pages::top(top.entries, int(top.total), m_options.playLink);
                 m_cachedChanges = top.changes;
                 m_pagesBuilt.fetch_add(1, std::memory_order_release);
             }

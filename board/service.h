@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <string>
 
 namespace board {
 
@@ -22,6 +23,10 @@ struct Reply {
     int status = 200;
     const char* contentType = "text/html; charset=utf-8";
     QByteArray body;
+    // The Content-Security-Policy, where a page needs another than the board's.
+    const char* policy = nullptr;
+    // More header lines, each ending in CRLF.
+    std::string headers;
 };
 
 // Submissions by outcome, for /metrics.
@@ -43,6 +48,7 @@ class Service {
         // The top page is looked at again, and rebuilt if anything was
         // committed, at most once in this many milliseconds.
         int refreshMs = 250;
+        bool playLink = false; // the top page links to the game at /play/
     };
     using Today = std::function<QDate()>;
 

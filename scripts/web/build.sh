@@ -31,9 +31,9 @@ if [ ! -f "$host/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$host" $gen -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DQUILLORN_BENCH=OFF
 fi
-# The renderer the game's pictures are baked with, and the keeper that the
-# browser's test reads the copied code with.
-cmake --build "$host" -j "$jobs" --target bake_art quillorn-keeper
+# The renderer the game's pictures are baked with; the keeper that the
+# browser's test reads the copied code with, and the board that serves it.
+cmake --build "$host" -j "$jobs" --target bake_art quillorn-keeper quillorn-board
 
 # A build configured against another cached Qt (an older recipe or version)
 # starts afresh.

@@ -11,6 +11,7 @@
 #include "board/store.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -25,6 +27,8 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using board::testing::FormFields;
 using board::testing::HttpClient;
@@ -144,6 +148,105 @@ class TstBoardHttp : public QObject {
     board::testing::TestDatabase m_databases;
 
   private Q_SLOTS:
+    // The game for browsers at /play/, from the folder --web names: the right
+    // types, the precompressed copy to a client that takes gzip, the page's
+    // own policy, and nothing outside the game's own names.
+    void servesTheGame_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("encoding"); // Accept-Encoding, or none
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray html = "text/html; charset=utf-8";
+        QTest::newRow("the page, gzip") << QByteArray("/play/") << QByteArray("gzip, deflate, br")
+                                       << 200 << html << QByteArray("page.gz");
+        QTest::newRow("the page by name") << QByteArray("/play/quillorn.html") << QByteArray()
+                                         << 200 << html << QByteArray("page");
+        QTest::newRow("wasm, plain") << QByteArray("/play/quillorn.wasm") << QByteArray() << 200
+                                    << QByteArray("application/wasm") << QByteArray("wasm");
+        QTest::newRow("wasm, gzip refused") << QByteArray("/play/quillorn.wasm")
+                                           << QByteArray("gzip;q=0, br") << 200
+                                           << QByteArray("application/wasm") << QByteArray("wasm");
+        QTest::newRow("script, gzip weighed") << QByteArray("/play/quillorn.js")
+                                             << QByteArray("br;q=1.0, gzip;q=0.5") << 200
+                                             << QByteArray("text/javascript; charset=utf-8")
+                                             << QByteArray("js.gz");
+        QTest::newRow("no .gz beside it") << QByteArray("/play/quillorn_page.css")
+                                         << QByteArray("gzip") << 200
+                                         << QByteArray("text/css; charset=utf-8") << QByteArray("css");
+        QTest::newRow("a .gz by its name") << QByteArray("/play/quillorn.wasm.gz") << QByteArray()
+                                          << 404 << html << QByteArray();
+        QTest::newRow("out of the folder") << QByteArray("/play/../board.sqlite") << QByteArray()
+                                          << 404 << html << QByteArray();
+        QTest::newRow("a file beside them") << QByteArray("/play/notes.txt") << QByteArray() << 404
+                                           << html << QByteArray();
+    }
+    void servesTheGame()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, encoding);
+        QFETCH(int, status);
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, body);
+        QTemporaryDir web;
+        const auto put = [&](const char* name, const QByteArray& bytes) {
+            QFile f(web.filePath(QString::fromLatin1(name)));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        for (const auto& [name, bytes] : std::vector<std::pair<const char*, QByteArray>>{
+                 {"quillorn.html", "page"}, {"quillorn.html.gz", "page.gz"},
+                 {"quillorn.wasm", "wasm"}, {"quillorn.wasm.gz", "wasm.gz"},
+                 {"quillorn.js", "js"}, {"quillorn.js.gz", "js.gz"},
+                 {"quillorn_page.css", "css"}, {"notes.txt", "notes"}})
+            QVERIFY(put(name, bytes));
+        RunningBoard board;
+        QVERIFY2(board.start(m_databases.fresh(), {QStringLiteral("--web"), web.path()}),
+                 qPrintable(board.output()));
+        QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        if (!encoding.isEmpty()) request += "Accept-Encoding: " + encoding + "\r\n";
+        const QByteArray answer = exchange(board.port(), request + "\r\n");
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        QVERIFY2(end > 0, answer.constData());
+        const QByteArray head = answer.left(end + 2);
+        QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '), head.constData());
+        QVERIFY2(head.contains("\r\nContent-Type: " + type + "\r\n"), head.constData());
+        if (status != 200) return;
+        QCOMPARE(answer.mid(end + 4), body);
+        QCOMPARE(head.contains("\r\nContent-Encoding: gzip\r\n"), body.endsWith(".gz"));
+        QVERIFY2(head.contains("\r\nContent-Security-Policy: default-src 'none'; script-src 'self' "
+                               "'wasm-unsafe-eval'; worker-src 'self'; "),
+                 head.constData());
+        QVERIFY(!head.contains("unsafe-inline"));
+        QVERIFY(head.contains("\r\nX-Content-Type-Options: nosniff\r\n"));
+    }
+
+    // The top page links to the game where the board serves it, and only there.
+    void topPageLinksToTheGame_data()
+    {
+        QTest::addColumn<bool>("served");
+        QTest::newRow("served") << true;
+        QTest::newRow("no such folder") << false;
+    }
+    void topPageLinksToTheGame()
+    {
+        QFETCH(bool, served);
+        QTemporaryDir web;
+        if (served) {
+            QFile page(web.filePath(QStringLiteral("quillorn.html")));
+            QVERIFY(page.open(QIODevice::WriteOnly) && page.write("page") == 4);
+        }
+        RunningBoard board;
+        const QString dir = served ? web.path() : web.filePath(QStringLiteral("missing"));
+        QVERIFY2(board.start(m_databases.fresh(), {QStringLiteral("--web"), dir}),
+                 qPrintable(board.output()));
+        HttpClient http("127.0.0.1", board.port());
+        const auto top = http.Get("/");
+        QVERIFY(top);
+        QCOMPARE(QByteArray::fromStdString(top->body).contains("href=\"/play/\""), served);
+        QCOMPARE(http.Get("/play/")->status, served ? 200 : 404);
+    }
+
     void submitsAndReads()
     {
         RunningBoard board;

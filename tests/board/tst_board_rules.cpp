@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The board's admission rules, its rate limit, the codes it finds in mails and
 // the escaping of its pages.
+#include "board/game_files.h"
 #include "board/mail_import.h"
 #include "board/pages.h"
 #include "board/rate_limiter.h"
@@ -30,6 +31,27 @@ Played played(int score, const QString& time, QDate date = kToday)
 class TstBoardRules : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void acceptEncodingTakesGzip_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("gzip");
+        QTest::newRow("gzip") << QByteArray("gzip") << true;
+        QTest::newRow("a browser's list") << QByteArray("gzip, deflate, br, zstd") << true;
+        QTest::newRow("weighed") << QByteArray("br;q=1.0, gzip;q=0.8") << true;
+        QTest::newRow("refused") << QByteArray("gzip;q=0, br") << false;
+        QTest::newRow("refused, spelled long") << QByteArray("gzip; q=0.000") << false;
+        QTest::newRow("any") << QByteArray("*") << true;
+        QTest::newRow("identity only") << QByteArray("identity") << false;
+        QTest::newRow("a longer name") << QByteArray("gzipped") << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+    }
+    void acceptEncodingTakesGzip()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, gzip);
+        QCOMPARE(board::acceptsGzip(std::string_view(value.constData(), size_t(value.size()))), gzip);
+    }
+
     void judgesEachReason_data()
     {
         QTest::addColumn<QString>("code");

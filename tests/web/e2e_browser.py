@@ -5,16 +5,22 @@ and the title shows (read from the canvas's pixels), Enter begins, 90 rounds
 are won by keys, the next is lost while the page is hidden behind another tab
 (the computer keeps real time there), the game over grows the window, the
 validation code is copied to the clipboard and read back by the keeper, and
-Exit shows the end page, whose Play again starts anew. Screenshots in
-BUILD_DIR/web-*.png.
+Exit shows the end page, whose Play again starts anew. The page is served by
+the scoreboard at /play/, or, without one, by tests/web/page_server.py.
+Screenshots in BUILD_DIR/web-*.png.
 
-Usage: e2e_browser.py BUILD_DIR [KEEPER]
-(the page as make web leaves it in BUILD_DIR; KEEPER defaults to the native
-keeper make web builds in BUILD_DIR/host)"""
+Usage: e2e_browser.py BUILD_DIR [KEEPER [BOARD]]
+(the page as make web leaves it in BUILD_DIR; KEEPER and BOARD default to the
+native keeper and board make web builds in BUILD_DIR/host; "-" for BOARD
+serves the page without the board)"""
 import os
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -23,6 +29,7 @@ import page_server  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
 KEEPER = sys.argv[2] if len(sys.argv) > 2 else os.path.join(BUILD, "host", "quillorn-keeper")
+BOARD = sys.argv[3] if len(sys.argv) > 3 else os.path.join(BUILD, "host", "quillorn-board")
 BACKGROUND = (51, 51, 51)  # the page where no window is
 FRAME_LEFT, FRAME_TOP = 4, 26  # a floating window's border and title bar
 TITLE_SIZE = (407, 225)
@@ -123,7 +130,7 @@ def play(driver, url, keeper):
     driver.set_page_load_timeout(browser.WAIT)
     # The clipboard, for the code's copy; the page counts as focused while headless.
     driver.execute_cdp_cmd("Browser.grantPermissions", {
-        "origin": url.rstrip("/"), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        "origin": re.match(r"https?://[^/]+", url).group(0), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
     driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
     start = time.monotonic()
     driver.get(url)
@@ -224,8 +231,29 @@ def play(driver, url, keeper):
     check(True, "Play again starts the game anew")
 
 
+def start_board(work):
+    """The scoreboard serving the page from BUILD on a free loopback port."""
+    board = subprocess.Popen([BOARD, "serve", "--listen", "127.0.0.1:0", "--no-access-log",
+                              "--database", os.path.join(work, "board.sqlite"), "--web", BUILD],
+                             stdout=subprocess.PIPE, text=True)
+    line = board.stdout.readline()  # where it listens, or it has exited
+    match = re.search(r"serving (http://127\.0\.0\.1:\d+/)", line)
+    if not match:
+        board.kill()
+        sys.exit("the board did not start: " + line)
+    return board, match.group(1)
+
+
 def main():
-    server, url = page_server.start(BUILD)
+    work = tempfile.mkdtemp(prefix="quillorn-web-e2e-")
+    board = server = None
+    if BOARD != "-":
+        board, base = start_board(work)
+        with urllib.request.urlopen(base, timeout=browser.WAIT) as top:
+            check('href="/play/"' in top.read().decode(), "the board's top page links to /play/")
+        url = base + "play/"
+    else:
+        server, url = page_server.start(BUILD)
     driver, profile = browser.start()
     try:
         play(driver, url, KEEPER)
@@ -241,7 +269,12 @@ def main():
         raise
     finally:
         browser.stop(driver, profile)
-        server.shutdown()
+        if server:
+            server.shutdown()
+        if board:
+            board.terminate()
+            board.wait(timeout=30)
+        shutil.rmtree(work, ignore_errors=True)
     print("e2e_browser: all passed")
 
 
