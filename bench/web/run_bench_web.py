@@ -15,9 +15,16 @@ each figure the median of RUNS fresh profiles:
 Screens are polled by screenshots of a few pixels, which take a few
 milliseconds each: the times carry that much grain.
 
+The game's page is served by the scoreboard at /play/ (BUILD_DIR/host's, as
+make web builds it), the benchmark's own by tests/web/page_server.py.
+
 Usage: run_bench_web.py BUILD_DIR [RUNS]"""
 import os
+import re
+import shutil
 import statistics
+import subprocess
+import tempfile
 import sys
 import time
 
@@ -133,14 +140,31 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+def start_board(work):
+    board = subprocess.Popen([os.path.join(BUILD, "host", "quillorn-board"), "serve", "--listen",
+                              "127.0.0.1:0", "--no-access-log", "--database",
+                              os.path.join(work, "board.sqlite"), "--web", BUILD],
+                             stdout=subprocess.PIPE, text=True)
+    match = re.search(r"serving (http://127\.0\.0\.1:\d+/)", board.stdout.readline())
+    if not match:
+        board.kill()
+        sys.exit("the board did not start")
+    return board, match.group(1)
+
+
 def main():
+    work = tempfile.mkdtemp(prefix="quillorn-bench-web-")
     server, url = page_server.start(BUILD)
+    board, board_url = start_board(work)
     try:
-        visits = [first_visit(url) for _ in range(RUNS)]
+        visits = [first_visit(board_url + "play/") for _ in range(RUNS)]
         clocks = [clock(url, False) for _ in range(RUNS)]
         bare = [clock(url, True) for _ in range(max(3, RUNS // 3))]
     finally:
         server.shutdown()
+        board.terminate()
+        board.wait(timeout=30)
+        shutil.rmtree(work, ignore_errors=True)
     mb = 1000.0 * 1000.0
     rows = [
         ("download, compressed (all files of a first visit)", median(v["bodies"] for v in visits) / mb,
