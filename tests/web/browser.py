@@ -63,6 +63,9 @@ KEYS = {"Enter": ("Enter", "Enter", 13, "\r"), "Escape": ("Escape", "Escape", 27
 for _c in "abcdefghijklmnopqrstuvwxyz":
     KEYS[_c] = (_c, "Key" + _c.upper(), ord(_c.upper()), _c)
 KEYS[";"] = (";", "Semicolon", 186, ";")
+# The same physical keys on a Russian layout: another character, the same code.
+for _ru, _us in zip("фываолдж", "asdfjkl;"):
+    KEYS[_ru] = (_ru, KEYS[_us][1], KEYS[_us][2], _ru)
 
 
 def key(driver, name, modifiers=0):

@@ -35,6 +35,7 @@ FRAME_LEFT, FRAME_TOP = 4, 26  # a floating window's border and title bar
 TITLE_SIZE = (407, 225)
 MAIN_SIZE, EXPANDED_HEIGHT = (337, 182), 393
 BIT_KEYS = "asdfjkl;"  # the default keys, for 128 down to 1
+RUSSIAN_BIT_KEYS = "фываолдж"  # the same physical keys on a Russian layout
 WINS = int(os.environ.get("QUILLORN_WEB_WINS", "90"))  # the fewest won rounds that earn a validation code
 # From the main window's table, in twips.
 CODE_BOX = (135, 3705, 4755, 750)
@@ -156,7 +157,13 @@ def play(driver, url, keeper):
         goal = browser.poll("the goal of round %d" % (won + 1), steady)
         if won == 0:
             game.save("round")
-        game.keys(*[BIT_KEYS[i] for i in range(8) if goal & (128 >> i)])
+        if won == 1:
+            # Escape has nothing to minimize the window to: it stays, the round goes on.
+            game.keys("Escape")
+            check(game.client(MAIN_SIZE) == main, "Escape leaves the window where it is")
+        # The first round typed on a Russian layout: the bit keys are physical keys.
+        keys = RUSSIAN_BIT_KEYS if won == 0 else BIT_KEYS
+        game.keys(*[keys[i] for i in range(8) if goal & (128 >> i)])
         game.keys("Enter")  # Submit
         # A won round keeps the window's size; a lost one grows it.
         time.sleep(0.05)
@@ -165,7 +172,7 @@ def play(driver, url, keeper):
             game.save("lost-by-mistake")
             raise AssertionError("round %d, goal read as %d, was lost" % (won + 1, goal))
         if won == 0:
-            check(True, "a round won by keys: goal %d" % goal)
+            check(True, "a round won by keys on a Russian layout: goal %d" % goal)
     check(True, "%d rounds won by keys" % WINS)
 
     # The next round with the browser's window minimized, which hides the page
