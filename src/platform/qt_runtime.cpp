@@ -70,8 +70,8 @@ void QtRuntime::messageBox(const QString& text)
 {
 #ifdef Q_OS_WASM
     // A page cannot wait inside a handler (a modal exec() throws there): the box
-    // shows over the windows and the handler goes on. The game only ever returns
-    // or ends right after one; an end waits until the player has closed it.
+    // shows over the windows and the handler goes on, so a caller returns or
+    // ends right after it; an end waits until the player has closed it.
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Quillorn"), text,
                                 QMessageBox::Ok, QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
