@@ -123,6 +123,8 @@ test-web: web
 # Download size, load times and the computer's clock in headless Chromium.
 bench-web: web
 	@./scripts/setup.sh test
+	EMSDK=$$(./scripts/web/qt_cache.sh)/emsdk NODE_PATH=/usr/share/nodejs \
+	    cmake --build $(WEB_BUILD) -j $(JOBS) --target bench_web_timer_site
 	/usr/bin/python3 bench/web/run_bench_web.py $(WEB_BUILD)
 
 # The Debian package of the page, quillorn-web, in $(WEB_BUILD)/deb/.
