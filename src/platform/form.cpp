@@ -215,7 +215,28 @@ void Form::setBorder(Border border, bool minimizeBox, bool maximizeBox)
         flags |= Qt::WindowMinimizeButtonHint;
     if (maximizeBox)
         flags |= Qt::WindowMaximizeButtonHint;
+    // X11 window managers read the boxes from the window's type, not from its
+    // hints: openbox draws minimize and maximize on every normal, dialog or
+    // utility window, and leaves both off only a torn-off toolbar. A window with
+    // neither box is therefore a tool window (a utility window, transient for the
+    // program) that asks to be taken for a toolbar first.
+    const bool toolWindow = !minimizeBox && !maximizeBox &&
+                            QGuiApplication::platformName() == QLatin1String("xcb");
+    if (toolWindow)
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     m_widget->setWindowFlags(flags);
+    if (toolWindow) {
+        // Qt's X11 plug-in takes extra window types from this property of the
+        // native window whenever its flags change; the same flags again change
+        // nothing, so they change there and back, before the window is mapped.
+        m_widget->winId();
+        QWindow* window = m_widget->windowHandle();
+        constexpr int kXcbToolbarType = 0x8;
+        window->setProperty("_q_xcb_wm_window_type", kXcbToolbarType);
+        const Qt::WindowFlags kept = window->flags();
+        window->setFlags(kept ^ Qt::WindowStaysOnTopHint);
+        window->setFlags(kept);
+    }
     if (border == Border::FixedSingle)
         m_widget->setFixedSize(m_widget->size());
     else

@@ -7,7 +7,9 @@
 # Again, and Exit. Window managers differ in what they grant: openbox and xfwm4
 # minimize on request, i3 and a bare X server never do, and the game over must
 # come through either way. Exits 0 when every check passes, 1 on the first
-# failure, 77 when the X tools are missing. Leaves BUILD_DIR/e2e-desktop-WM-*.png.
+# failure, 77 when the X tools are missing. Leaves BUILD_DIR/e2e-desktop-WM-*.png,
+# among them each window's title bar (-bar-*.png), and the boxes each window
+# offers, as the window manager says (BUILD_DIR/e2e-desktop-WM-boxes.txt).
 set -u
 
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR openbox|xfwm4|i3|none" >&2; exit 2; }
@@ -26,6 +28,8 @@ CAPTION_TITLE="Quillorn"
 CAPTION_IDLE="Quillorn 3.04 (990113)"
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 CAPTION_ROUND2="Score: 1, Now playing round: 2"
+CAPTION_GRAPH="Graph"
+BOXES=$BUILD_DIR/e2e-desktop-$WM-boxes.txt
 SIZE_TITLE=407x225
 SIZE_COLLAPSED=337x182
 SIZE_EXPANDED=337x393
@@ -95,6 +99,90 @@ only_background()
     poll_until "$E2E_TIMEOUT" "only plain black beyond the designed $3 area in $1" \
         e2e_only_background "$@"
 }
+
+# allowed_actions WID: the window manager's _NET_WM_ALLOWED_ACTIONS, short
+# names (MINIMIZE, CLOSE, ...) one a line; nothing where it keeps none.
+allowed_actions()
+{
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ' ' |
+        tr ',' '\n' | sed 's/^_NET_WM_ACTION_//'
+}
+
+# motif_decorations WID: the decorations the window asks for (Motif hints),
+# as a number; empty without the hint.
+motif_decorations()
+{
+    local hints
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ' ')
+    [ -n "$hints" ] && printf '%d\n' "$(printf '%s' "$hints" | cut -d, -f3)"
+}
+
+# title_bar WID SHOT: the window's frame above its client area, as drawn.
+title_bar()
+{
+    local extents left top ox oy size
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ' ')
+    [ -n "$extents" ] || return 0
+    IFS=, read -r left _ top _ <<<"$extents"
+    read -r ox oy < <(client_origin "$1") || return 0
+    size=$(client_size "$1")
+    screenshot "$E2E_TMP/bar.png"
+    convert "$E2E_TMP/bar.png" -crop "$((${size%x*} + 2 * left))x$top+$((ox - left))+$((oy - top))" +repage "$2" ||
+        fail "cannot cut the title bar of window $1 from the screen"
+}
+
+# e2e_boxes WID WHAT MINIMIZE: the window manager offers the player what the
+# window does, read back from the window manager: no maximize or resize
+# anywhere (every window keeps its size), minimize only where MINIMIZE is 1.
+# Window managers that keep no allowed actions (i3, none) are only recorded.
+e2e_boxes()
+{
+    local wid=$1 what=$2 minimize=$3 actions decor
+    actions=$(allowed_actions "$wid")
+    decor=$(motif_decorations "$wid")
+    E2E_SEEN="actions: $(printf '%s' "$actions" | tr '\n' ' '), Motif decorations: ${decor:-none}"
+    # The window asks for no maximize box, and for a minimize box only if it has one.
+    [ -n "$decor" ] || return 1
+    ((decor & 0x40)) && return 1
+    if ((minimize)); then ((decor & 0x20)) || return 1; else ((decor & 0x20)) && return 1; fi
+    [ -n "$actions" ] || return 0
+    printf '%s\n' "$actions" | grep -qx CLOSE || return 1
+    printf '%s\n' "$actions" | grep -qE '^(MAXIMIZE_HORZ|MAXIMIZE_VERT|RESIZE)$' && return 1
+    if ((minimize)); then
+        printf '%s\n' "$actions" | grep -qx MINIMIZE
+    else
+        ! printf '%s\n' "$actions" | grep -qx MINIMIZE
+    fi
+}
+
+check_boxes()
+{
+    local wid=$1 what=$2 minimize=$3
+    poll_until "$E2E_TIMEOUT" "$what to offer only what it does" e2e_boxes "$wid" "$what" "$minimize"
+    title_bar "$wid" "$SHOTS-bar-$what.png"
+    printf '%s %s: %s\n' "$WM" "$what" "$E2E_SEEN" >>"$BOXES"
+    pass "$WM: $what offers $( ((minimize)) && echo 'close and minimize' || echo 'only close'); $E2E_SEEN"
+}
+
+# The graph window, opened from the collapsed main window (Tab from Start
+# reaches Speed Graph below the window's edge), then closed again; Start has
+# the focus once more.
+check_graph_boxes()
+{
+    [ "$WM" = none ] && return 0 # nothing to read the boxes from, nothing to close it
+    activate_window "$WID"
+    press_key "$WID" Tab
+    press_key "$WID" Return
+    local graph
+    graph=$(wait_for_window "$CAPTION_GRAPH") || exit 1
+    check_boxes "$graph" graph 0
+    close_window "$graph"
+    poll_until "$E2E_TIMEOUT" "the graph window to close" e2e_no_window "$CAPTION_GRAPH"
+    activate_window "$WID"
+    press_key "$WID" shift+Tab
+}
+
+e2e_no_window() { ! e2e_find_window "$1"; }
 
 # R, then the title window at full screen during remapping: Begin, moved away
 # below the picture, must not show. Eight keys then open the main window.
@@ -222,7 +310,11 @@ main()
     activate_window "$TITLE_WID"
     # Where the window manager keeps it: a tiling one gives it a tile.
     TITLE_RESTORED=$(client_size "$TITLE_WID")
+    : >"$BOXES"
+    check_boxes "$TITLE_WID" title 1
     check_title_remapping
+    check_boxes "$WID" main 1
+    check_graph_boxes
     check_round_won_by_keys
     check_escape_and_game_over
     check_full_screen

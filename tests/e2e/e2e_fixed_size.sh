@@ -4,8 +4,8 @@
 # private X session with openbox (which offers to maximize a window whatever
 # its title-bar hints say): the title, the main window collapsed and grown,
 # and the graph. Each has its least and largest size the same as its size, so
-# openbox allows neither resizing nor maximizing; the graph asks for no
-# minimize box.
+# openbox allows neither resizing nor maximizing; the graph has no minimize
+# box either.
 #   e2e_fixed_size.sh BUILD_DIR
 # Exits 0 when every check passes, 1 on the first failure, 77 when the X tools
 # are missing. Leaves BUILD_DIR/e2e-fixed-size.log (the game's output).
@@ -84,9 +84,13 @@ main()
     press_key "$wid" Return
     graph=$(wait_for_window "$CAPTION_GRAPH") || exit 1
     expect_fixed "$graph" 446x146 "graph window"
-    # Openbox lets no hint take away its minimize; the hint is there for the
-    # window managers that honour it (functions and decorations of the Motif
-    # hints, without their minimize bits 0x8 and 0x20).
+    # Openbox takes no box away for a hint, only for the window's type (a
+    # toolbar): it offers no minimize. The Motif hints (functions and
+    # decorations without their minimize bits 0x8 and 0x20) are for the window
+    # managers that honour them.
+    case $(allowed_actions "$graph") in
+    *_NET_WM_ACTION_MINIMIZE*) fail "openbox offers to minimize the graph window: $(allowed_actions "$graph")" ;;
+    esac
     local motif functions decorations
     motif=$(xprop -id "$graph" _MOTIF_WM_HINTS 2>/dev/null)
     read -r _ functions decorations _ < <(printf '%s\n' "${motif#*= }" | tr -d ,)
