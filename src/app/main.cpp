@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
 #include "app/start_failure.h"
+#include "app/translation.h"
 #include "game/game_state.h"
 #include "platform/bundled_fonts.h"
 #include "platform/font_check.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUILLORN_VERSION));
     // Closing a window ends the program through its own handler, not by the last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    app::installTranslation(app);
 
     game::GameState state;
     platform::QtRuntime runtime;

@@ -3,6 +3,7 @@
 #include "game/main_game.h"
 
 #include "game/rules.h"
+#include "game/texts.h"
 #include "platform/text.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void ShowScores(MainGame& game)
     c.cmdBeep.setFocus();
     c.lblBlueTotal.setVisible(true);
     c.lblRedTotal.setVisible(true);
-    c.frmMain.setCaption(QStringLiteral("Score:") + platform::numberText(std::int64_t{s.Score}));
+    c.frmMain.setCaption(Texts::tr("Score:%1").arg(platform::numberText(std::int64_t{s.Score})));
     c.cmdStart.setEnabled(false);
     c.lblScore.setCaption(rules::summaryText(s.Score, s.TotalTime));
     BuildValidationCode(game);

@@ -3,6 +3,7 @@
 #include "game/main_game.h"
 
 #include "game/rules.h"
+#include "game/texts.h"
 #include "platform/text.h"
 #include "scoring/schedule.h"
 #include "scoring/version.h"
@@ -61,7 +62,7 @@ void Reset(MainGame& game)
     c.txtValidationCode.setText(QString());
     c.txtWWW.setText(game.scoreboardAddress);
     c.txtEmail.setText(game.submitAddress);
-    c.lblProjected.setCaption(QStringLiteral("Projected Score: < 121"));
+    c.lblProjected.setCaption(Texts::tr("Projected Score: < 121"));
     c.txtValidationCode.setEnabled(false);
     c.txtWWW.setEnabled(false);
     c.txtEmail.setEnabled(false);
@@ -73,8 +74,8 @@ void Reset(MainGame& game)
     s.Score = 0;
     c.timer1.setInterval(scoring::kStartInterval);
     c.lblGoal.setCaption(QString());
-    c.lblDifficulty.setCaption(QStringLiteral("Difficulty: Normal"));
-    c.lblSpeed.setCaption(QStringLiteral("Last: n/a , SPR: n/a"));
+    c.lblDifficulty.setCaption(Texts::tr("Difficulty: Normal"));
+    c.lblSpeed.setCaption(Texts::tr("Last: n/a , SPR: n/a"));
     c.lblRedTotal.setCaption(QString());
     c.lblBlueTotal.setCaption(QString());
     c.lblBlueTotal.setVisible(true);
@@ -100,8 +101,8 @@ void Start(MainGame& game)
     platform::Runtime& rt = game.runtime;
 
     if (rt.clockSeconds() > rules::kLatestStart) {
-        rt.messageBox(QStringLiteral("Due to a timer limitation, you cannot begin a round just "
-                                     "before midnight.  Please wait a few seconds.  Thank you."));
+        rt.messageBox(Texts::tr("Due to a timer limitation, you cannot begin a round just "
+                                "before midnight.  Please wait a few seconds.  Thank you."));
         return;
     }
     s.BlueSum = 0;
@@ -159,7 +160,7 @@ void Submit(MainGame& game)
     c.timer1.setEnabled(false);
     s.RoundEnd = rt.clockSeconds();
     if (s.RoundStart > s.RoundEnd) {
-        rt.messageBox(QStringLiteral("Your system clock is malfunctioning.  Exiting Quillorn."));
+        rt.messageBox(Texts::tr("Your system clock is malfunctioning.  Exiting Quillorn."));
         rt.endProgram();
         return;
     }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "game/rules.h"
 
+#include "game/texts.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace game::rules {
@@ -38,41 +41,63 @@ QString projectedText(double average)
 {
     const int projected = projectedScore(average);
     if (projected == 0)
-        return QStringLiteral("Projected Score: < 121");
-    return QStringLiteral("Projected Score: ") + platform::plainText(projected);
+        return Texts::tr("Projected Score: < 121");
+    return Texts::tr("Projected Score: %1").arg(platform::plainText(projected));
 }
 
 QString roundCaption(std::int32_t score)
 {
-    return QStringLiteral("Score:") + numberText(std::int64_t{score}) +
-           QStringLiteral(", Now playing round:") + numberText(std::int64_t{score} + 1);
+    return Texts::tr("Score:%1, Now playing round:%2")
+        .arg(numberText(std::int64_t{score}), numberText(std::int64_t{score} + 1));
 }
+
+namespace {
+
+// A count of seconds shown as text: the number its word agrees with in the
+// player's language, the whole seconds (a fraction agrees as its whole part does).
+int wholeSeconds(double seconds)
+{
+    return static_cast<int>(std::clamp(std::floor(seconds), 0.0, double(INT_MAX)));
+}
+
+// The word after a time: "second" for exactly one, else "seconds"; a time shown
+// with a fraction may take another word than a whole one in other languages.
+QString secondsWord(double seconds, const QString& shown)
+{
+    if (seconds == 1.0)
+        return Texts::tr("second");
+    if (shown.contains(QLatin1Char('.')))
+        return Texts::tr("seconds", "after a number with a fraction", wholeSeconds(seconds));
+    return Texts::tr("seconds", "after a whole number", wholeSeconds(seconds));
+}
+
+} // namespace
 
 QString delayText(int intervalMs)
 {
-    return QStringLiteral("Computer Delay: ") + numberText(static_cast<double>(intervalMs) / 1000.0) +
-           QStringLiteral(" seconds");
+    const double seconds = static_cast<double>(intervalMs) / 1000.0;
+    const QString shown = numberText(seconds);
+    return Texts::tr("Computer Delay: %1 %2").arg(shown, secondsWord(seconds, shown));
 }
 
 QString speedText(float elapsed, double average)
 {
-    return QStringLiteral("Last: ") + formatNumber(elapsed, Pattern::Fixed3) +
-           QStringLiteral(" , SPR: ") + formatNumber(average, Pattern::Fixed3);
+    return Texts::tr("Last: %1 , SPR: %2")
+        .arg(formatNumber(elapsed, Pattern::Fixed3), formatNumber(average, Pattern::Fixed3));
 }
 
 QString summaryText(std::int32_t score, double totalTime)
 {
-    QString text = QStringLiteral("You won") + numberText(std::int64_t{score}) + QStringLiteral(" ") +
-                   (score == 1 ? QStringLiteral("round") : QStringLiteral("rounds")) +
-                   QStringLiteral(" in ") + formatNumber(totalTime, Pattern::UpTo3) +
-                   QStringLiteral(" ") +
-                   (totalTime == 1.0 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    const QString won = numberText(std::int64_t{score});
+    const QString rounds = score == 1 ? Texts::tr("round") : Texts::tr("rounds", nullptr, score);
+    const QString total = formatNumber(totalTime, Pattern::UpTo3);
+    const QString totalWord = secondsWord(totalTime, total);
     if (score <= 0)
-        return text + QStringLiteral(".");
+        return Texts::tr("You won%1 %2 in %3 %4.").arg(won, rounds, total, totalWord);
     const double perRound = totalTime / score;
-    return text + QStringLiteral(". ") + formatNumber(perRound, Pattern::UpTo3) + QStringLiteral(" ") +
-           (perRound == 1.0 ? QStringLiteral("second") : QStringLiteral("seconds")) +
-           QStringLiteral(" per round.");
+    const QString each = formatNumber(perRound, Pattern::UpTo3);
+    return Texts::tr("You won%1 %2 in %3 %4. %5 %6 per round.")
+        .arg(won, rounds, total, totalWord, each, secondsWord(perRound, each));
 }
 
 } // namespace game::rules

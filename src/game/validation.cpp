@@ -2,21 +2,13 @@
 // The validation code a game of 90 or more won rounds ends with.
 #include "game/main_game.h"
 
+#include "game/texts.h"
 #include "scoring/code_writer.h"
 #include "scoring/validation_code.h"
 
 #include <algorithm>
 
 namespace game {
-
-namespace {
-
-// Two blanks after each of the first two full stops.
-const QString kTooLow =
-    QStringLiteral("Sorry, you'll need at least a 90 to get on the scoreboard.  "
-                   "Maybe more by now.  Check the website below.");
-
-} // namespace
 
 void BuildValidationCode(MainGame& game)
 {
@@ -40,7 +32,14 @@ void BuildValidationCode(MainGame& game)
     static_assert(std::tuple_size_v<decltype(s.CodeBytes)> == scoring::kMaxWorkingLength + 1);
     std::copy(code.scrambled.begin(), code.scrambled.end(), s.CodeBytes.begin() + 1);
 
-    game.controls.txtValidationCode.setText(s.Score < scoring::kMinScore ? kTooLow : code.text);
+    // The message is the player's to read, in the player's language; the code is
+    // the keeper's to read, and never changes with it. Two blanks after each of
+    // the message's first two full stops.
+    game.controls.txtValidationCode.setText(
+        s.Score < scoring::kMinScore
+            ? Texts::tr("Sorry, you'll need at least a 90 to get on the scoreboard.  "
+                        "Maybe more by now.  Check the website below.")
+            : code.text);
 }
 
 } // namespace game

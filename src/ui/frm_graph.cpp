@@ -4,6 +4,7 @@
 #include "platform/label.h"
 #include "ui/pictures.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QWidget>
 
@@ -14,6 +15,11 @@ namespace ui {
 
 using platform::Align;
 using platform::Look;
+
+// The window's texts in the player's language.
+struct GraphTexts {
+    Q_DECLARE_TR_FUNCTIONS(frmGraph)
+};
 
 namespace {
 
@@ -60,10 +66,23 @@ constexpr LabelRow kLabels[] = {
     {6, "80", 2780, 1720, 255, 255, Align::Center, false},
     {7, "100", 3380, 1720, 255, 255, Align::Center, false},
     {8, "200", 6380, 1720, 255, 255, Align::Center, false},
-    {2, "Round", 480, 1935, 6015, 255, Align::Center, false},
+    {2, QT_TRANSLATE_NOOP("frmGraph", "Round"), 480, 1935, 6015, 255, Align::Center, false},
     // Too narrow for two letters: the wrap puts one letter on each line.
-    {1, "S e c o n d s", 120, 120, 135, 1335, Align::Left, true},
+    {1, QT_TRANSLATE_NOOP("frmGraph", "Seconds"), 120, 120, 135, 1335, Align::Left, true},
 };
+
+// A word written down the left edge: a letter a line, each wrapped at a blank
+// ("S e c o n d s").
+QString downward(const QString& word)
+{
+    QString letters;
+    for (const QChar c : word) {
+        if (!letters.isEmpty())
+            letters += QLatin1Char(' ');
+        letters += c;
+    }
+    return letters;
+}
 
 } // namespace
 
@@ -118,13 +137,17 @@ void FrmGraph::load()
     platform::Form& f = w.form;
     f.setClientSize(6690, 2190);
     f.setBorder(platform::Form::Border::FixedSingle, false, false);
-    f.setCaption(QStringLiteral("Graph"));
+    f.setCaption(GraphTexts::tr("Graph"));
     f.setIcon(pictures::icon());
     f.widget()->setObjectName(QStringLiteral("frmGraph"));
     for (const LineRow& row : kLines)
         f.line(QPointF(row.x1, row.y1), QPointF(row.x2, row.y2));
     for (const LabelRow& row : kLabels) {
-        auto label = std::make_unique<platform::Label>(f, QString::fromUtf8(row.caption));
+        // The word down the axis may be short for the word a screen reader says.
+        const QString caption =
+            row.wordWrap ? downward(GraphTexts::tr("Seconds", "down the axis, a letter a line"))
+                         : GraphTexts::tr(row.caption);
+        auto label = std::make_unique<platform::Label>(f, caption);
         label->setPlace(row.left, row.top, row.width, row.height);
         label->applyLook(Look{.align = row.align, .wordWrap = row.wordWrap});
         label->widget()->setObjectName(QStringLiteral("Label%1").arg(row.number));

@@ -14,6 +14,11 @@ namespace ui {
 using platform::Align;
 using platform::Look;
 
+// The window's texts in the player's language.
+struct SplashTexts {
+    Q_DECLARE_TR_FUNCTIONS(frmSplash)
+};
+
 namespace {
 
 constexpr int kBeginOutOfView = 3760;
@@ -24,7 +29,7 @@ constexpr std::array<std::uint8_t, 8> kDefaultKeys = {97, 115, 100, 102, 106, 10
 
 QString promptFor(int entry)
 {
-    return QStringLiteral("Enter desired key for: %1").arg(game::rules::bitValue(entry));
+    return SplashTexts::tr("Enter desired key for: %1").arg(game::rules::bitValue(entry));
 }
 
 bool isInput(QEvent::Type type)
@@ -130,19 +135,21 @@ void FrmSplash::build()
     m_image1->setAccessibleName(QStringLiteral("Quillorn"));
 
     m_lblPressR = std::make_unique<platform::Label>(
-        m_form, QStringLiteral("Press R to remap keys or click Begin to start the game."));
+        m_form, SplashTexts::tr("Press R to remap keys or click Begin to start the game."));
     m_lblPressR->setPlace(1680, 2280, 2655, 495);
+    m_lblPressR->widget()->setObjectName(QStringLiteral("lblPressR"));
     m_lblPressR->applyLook(Look{.foreground = platform::kYellow, .bold = true, .align = Align::Center,
                                 .wordWrap = true,
-                                .toolTip = QStringLiteral("Change the keys to your liking")});
-    m_lblDefault = std::make_unique<platform::Label>(m_form, QStringLiteral("Default keys are asdfjkl;"));
+                                .toolTip = SplashTexts::tr("Change the keys to your liking")});
+    m_lblDefault = std::make_unique<platform::Label>(m_form, SplashTexts::tr("Default keys are asdfjkl;"));
     m_lblDefault->setPlace(1920, 2040, 2175, 255);
+    m_lblDefault->widget()->setObjectName(QStringLiteral("lblDefault"));
     m_lblDefault->applyLook(
         Look{.foreground = platform::kRed, .bold = true, .align = Align::Center, .wordWrap = true});
 
-    m_cmdBegin = std::make_unique<platform::Button>(m_form, QStringLiteral("Begin"));
+    m_cmdBegin = std::make_unique<platform::Button>(m_form, SplashTexts::tr("Begin"));
     m_cmdBegin->setPlace(2520, 2760, 975, 375);
-    m_cmdBegin->applyLook(Look{.toolTip = QStringLiteral("Click here for eternal torment")});
+    m_cmdBegin->applyLook(Look{.toolTip = SplashTexts::tr("Click here for eternal torment")});
     m_cmdBegin->widget()->setObjectName(QStringLiteral("cmdBegin"));
 
     m_cmdBegin->onKeyPress([this](int code) { beginKeyPress(code); });
@@ -215,7 +222,7 @@ void FrmSplash::formKeyPress(int code)
         keys[static_cast<std::size_t>(entry)] = static_cast<std::uint8_t>(code);
         m_lblPressR->setCaption(promptFor(entry + 1));
     } else if (entry == 8) {
-        m_lblPressR->setCaption(QStringLiteral("Loading Quillorn..."));
+        m_lblPressR->setCaption(SplashTexts::tr("Loading Quillorn..."));
         m_runtime.pumpEvents();
         if (m_runtime.ended())
             return;
@@ -227,7 +234,7 @@ void FrmSplash::formKeyPress(int code)
 
 void FrmSplash::begin()
 {
-    m_lblPressR->setCaption(QStringLiteral("Loading Quillorn..."));
+    m_lblPressR->setCaption(SplashTexts::tr("Loading Quillorn..."));
     m_cmdBegin->setVisible(false);
     m_lblPressR->setTop(kPromptTop);
     m_lblDefault->setVisible(false);

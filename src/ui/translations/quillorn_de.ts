@@ -1,0 +1,161 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>frmGraph</name>
+    <message>
+        <source>Round</source>
+        <translation>Runde</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <comment>down the axis, a letter a line</comment>
+        <translation>Sek.</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>Enter desired key for: %1</source>
+        <translation>Gewünschte Taste für: %1</translation>
+    </message>
+    <message>
+        <source>Press R to remap keys or click Begin to start the game.</source>
+        <translation>Drücke R, um die Tasten neu zu belegen, oder klicke auf Los.</translation>
+    </message>
+    <message>
+        <source>Change the keys to your liking</source>
+        <translation>Belege die Tasten nach deinem Geschmack</translation>
+    </message>
+    <message>
+        <source>Default keys are asdfjkl;</source>
+        <translation>Standardtasten: asdfjkl;</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Los</translation>
+    </message>
+    <message>
+        <source>Click here for eternal torment</source>
+        <translation>Hier klicken für ewige Qualen</translation>
+    </message>
+    <message>
+        <source>Loading Quillorn...</source>
+        <translation>Quillorn wird geladen...</translation>
+    </message>
+</context>
+<context>
+    <name>game</name>
+    <message>
+        <source>Difficulty: Vanishing Goal</source>
+        <translation>Schwierigkeit: Verschwindendes Ziel</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Bit Values</source>
+        <translation>Schwierigkeit: Ohne Bitwerte</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Red Sum</source>
+        <translation>Schwierigkeit: Ohne rote Summe</translation>
+    </message>
+    <message>
+        <source>Difficulty: No UnClicking</source>
+        <translation>Schwierigkeit: Kein Zurücknehmen</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Blue Sum</source>
+        <translation>Schwierigkeit: Ohne blaue Summe</translation>
+    </message>
+    <message>
+        <source>Score:%1</source>
+        <translation>Punkte:%1</translation>
+    </message>
+    <message>
+        <source>Projected Score: &lt; 121</source>
+        <translation>Prognose: &lt; 121</translation>
+    </message>
+    <message>
+        <source>Difficulty: Normal</source>
+        <translation>Schwierigkeit: Normal</translation>
+    </message>
+    <message>
+        <source>Last: n/a , SPR: n/a</source>
+        <translation>Zuletzt: – , S/R: –</translation>
+    </message>
+    <message>
+        <source>Due to a timer limitation, you cannot begin a round just before midnight.  Please wait a few seconds.  Thank you.</source>
+        <translation>Wegen einer Grenze der Zeitmessung kannst du kurz vor Mitternacht keine Runde beginnen.  Bitte warte ein paar Sekunden.  Danke.</translation>
+    </message>
+    <message>
+        <source>Your system clock is malfunctioning.  Exiting Quillorn.</source>
+        <translation>Deine Systemuhr geht falsch.  Quillorn wird beendet.</translation>
+    </message>
+    <message>
+        <source>Projected Score: %1</source>
+        <translation>Prognose: %1</translation>
+    </message>
+    <message>
+        <source>Score:%1, Now playing round:%2</source>
+        <translation>Punkte:%1, jetzt Runde:%2</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>Sekunde</translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a number with a fraction</comment>
+        <translation>
+            <numerusform>Sekunden</numerusform>
+            <numerusform>Sekunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a whole number</comment>
+        <translation>
+            <numerusform>Sekunde</numerusform>
+            <numerusform>Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Computer Delay: %1 %2</source>
+        <translation>Verzögerung: %1 %2</translation>
+    </message>
+    <message>
+        <source>Last: %1 , SPR: %2</source>
+        <translation>Zuletzt: %1 , S/R: %2</translation>
+    </message>
+    <message>
+        <source>round</source>
+        <translation>Runde</translation>
+    </message>
+    <message numerus="yes">
+        <source>rounds</source>
+        <translation>
+            <numerusform>Runde</numerusform>
+            <numerusform>Runden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4.</source>
+        <translation>Du hast%1 %2 in %3 %4 gewonnen.</translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4. %5 %6 per round.</source>
+        <translation>Du hast%1 %2 in %3 %4 gewonnen. %5 %6 pro Runde.</translation>
+    </message>
+    <message>
+        <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
+        <translation>Für die Bestenliste brauchst du mindestens 90.  Inzwischen vielleicht mehr.  Sieh auf der Website unten nach.</translation>
+    </message>
+</context>
+</TS>

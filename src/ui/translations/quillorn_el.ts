@@ -1,0 +1,161 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="el_GR">
+<context>
+    <name>frmGraph</name>
+    <message>
+        <source>Round</source>
+        <translation>Γύρος</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Δευτερόλεπτα</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Γράφημα</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <comment>down the axis, a letter a line</comment>
+        <translation>Δευτ.</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>Enter desired key for: %1</source>
+        <translation>Επιθυμητό πλήκτρο για: %1</translation>
+    </message>
+    <message>
+        <source>Press R to remap keys or click Begin to start the game.</source>
+        <translation>Πατήστε R για αλλαγή πλήκτρων ή κάντε κλικ στο Έναρξη.</translation>
+    </message>
+    <message>
+        <source>Change the keys to your liking</source>
+        <translation>Αλλάξτε τα πλήκτρα όπως θέλετε</translation>
+    </message>
+    <message>
+        <source>Default keys are asdfjkl;</source>
+        <translation>Προεπιλογή: asdfjkl;</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Έναρξη</translation>
+    </message>
+    <message>
+        <source>Click here for eternal torment</source>
+        <translation>Κάντε κλικ εδώ για αιώνιο μαρτύριο</translation>
+    </message>
+    <message>
+        <source>Loading Quillorn...</source>
+        <translation>Φόρτωση του Quillorn...</translation>
+    </message>
+</context>
+<context>
+    <name>game</name>
+    <message>
+        <source>Difficulty: Vanishing Goal</source>
+        <translation>Δυσκολία: στόχος που χάνεται</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Bit Values</source>
+        <translation>Δυσκολία: χωρίς αξίες bit</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Red Sum</source>
+        <translation>Δυσκολία: χωρίς κόκκινο άθροισμα</translation>
+    </message>
+    <message>
+        <source>Difficulty: No UnClicking</source>
+        <translation>Δυσκολία: χωρίς αναίρεση</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Blue Sum</source>
+        <translation>Δυσκολία: χωρίς μπλε άθροισμα</translation>
+    </message>
+    <message>
+        <source>Score:%1</source>
+        <translation>Πόντοι:%1</translation>
+    </message>
+    <message>
+        <source>Projected Score: &lt; 121</source>
+        <translation>Πρόβλεψη: &lt; 121</translation>
+    </message>
+    <message>
+        <source>Difficulty: Normal</source>
+        <translation>Δυσκολία: κανονική</translation>
+    </message>
+    <message>
+        <source>Last: n/a , SPR: n/a</source>
+        <translation>Χρόνος: – , Δ/Γ: –</translation>
+    </message>
+    <message>
+        <source>Due to a timer limitation, you cannot begin a round just before midnight.  Please wait a few seconds.  Thank you.</source>
+        <translation>Λόγω ενός περιορισμού του χρονομέτρου, δεν μπορείτε να ξεκινήσετε γύρο λίγο πριν από τα μεσάνυχτα.  Περιμένετε λίγα δευτερόλεπτα.  Ευχαριστούμε.</translation>
+    </message>
+    <message>
+        <source>Your system clock is malfunctioning.  Exiting Quillorn.</source>
+        <translation>Το ρολόι του συστήματος δεν λειτουργεί σωστά.  Το Quillorn κλείνει.</translation>
+    </message>
+    <message>
+        <source>Projected Score: %1</source>
+        <translation>Πρόβλεψη: %1</translation>
+    </message>
+    <message>
+        <source>Score:%1, Now playing round:%2</source>
+        <translation>Πόντοι:%1, παίζεται ο γύρος:%2</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>δευτερόλεπτο</translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a number with a fraction</comment>
+        <translation>
+            <numerusform>δευτερόλεπτα</numerusform>
+            <numerusform>δευτερόλεπτα</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a whole number</comment>
+        <translation>
+            <numerusform>δευτερόλεπτο</numerusform>
+            <numerusform>δευτερόλεπτα</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Computer Delay: %1 %2</source>
+        <translation>Καθυστέρηση: %1 %2</translation>
+    </message>
+    <message>
+        <source>Last: %1 , SPR: %2</source>
+        <translation>Χρόνος: %1 , Δ/Γ: %2</translation>
+    </message>
+    <message>
+        <source>round</source>
+        <translation>γύρο</translation>
+    </message>
+    <message numerus="yes">
+        <source>rounds</source>
+        <translation>
+            <numerusform>γύρο</numerusform>
+            <numerusform>γύρους</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4.</source>
+        <translation>Κερδίσατε%1 %2 σε %3 %4.</translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4. %5 %6 per round.</source>
+        <translation>Κερδίσατε%1 %2 σε %3 %4. %5 %6 ανά γύρο.</translation>
+    </message>
+    <message>
+        <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
+        <translation>Λυπούμαστε, χρειάζεστε τουλάχιστον 90 για να μπείτε στον πίνακα.  Ίσως και περισσότερα πια.  Δείτε τον ιστότοπο παρακάτω.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,161 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>frmGraph</name>
+    <message>
+        <source>Round</source>
+        <translation>Ronda</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Segundos</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Gráfica</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <comment>down the axis, a letter a line</comment>
+        <translation>Seg.</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>Enter desired key for: %1</source>
+        <translation>Tecla deseada para: %1</translation>
+    </message>
+    <message>
+        <source>Press R to remap keys or click Begin to start the game.</source>
+        <translation>Pulsa R para cambiar las teclas o haz clic en Empezar.</translation>
+    </message>
+    <message>
+        <source>Change the keys to your liking</source>
+        <translation>Cambia las teclas a tu gusto</translation>
+    </message>
+    <message>
+        <source>Default keys are asdfjkl;</source>
+        <translation>Teclas por defecto: asdfjkl;</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Empezar</translation>
+    </message>
+    <message>
+        <source>Click here for eternal torment</source>
+        <translation>Haz clic aquí para un tormento eterno</translation>
+    </message>
+    <message>
+        <source>Loading Quillorn...</source>
+        <translation>Cargando Quillorn...</translation>
+    </message>
+</context>
+<context>
+    <name>game</name>
+    <message>
+        <source>Difficulty: Vanishing Goal</source>
+        <translation>Dificultad: meta fugaz</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Bit Values</source>
+        <translation>Dificultad: sin valores de bits</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Red Sum</source>
+        <translation>Dificultad: sin suma roja</translation>
+    </message>
+    <message>
+        <source>Difficulty: No UnClicking</source>
+        <translation>Dificultad: sin desmarcar</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Blue Sum</source>
+        <translation>Dificultad: sin suma azul</translation>
+    </message>
+    <message>
+        <source>Score:%1</source>
+        <translation>Puntos:%1</translation>
+    </message>
+    <message>
+        <source>Projected Score: &lt; 121</source>
+        <translation>Previsión: &lt; 121</translation>
+    </message>
+    <message>
+        <source>Difficulty: Normal</source>
+        <translation>Dificultad: normal</translation>
+    </message>
+    <message>
+        <source>Last: n/a , SPR: n/a</source>
+        <translation>Última: – , SPR: –</translation>
+    </message>
+    <message>
+        <source>Due to a timer limitation, you cannot begin a round just before midnight.  Please wait a few seconds.  Thank you.</source>
+        <translation>Por una limitación del temporizador, no puedes empezar una ronda justo antes de medianoche.  Espera unos segundos.  Gracias.</translation>
+    </message>
+    <message>
+        <source>Your system clock is malfunctioning.  Exiting Quillorn.</source>
+        <translation>El reloj del sistema no funciona bien.  Quillorn se cerrará.</translation>
+    </message>
+    <message>
+        <source>Projected Score: %1</source>
+        <translation>Previsión: %1</translation>
+    </message>
+    <message>
+        <source>Score:%1, Now playing round:%2</source>
+        <translation>Puntos:%1, ahora en la ronda:%2</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>segundo</translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a number with a fraction</comment>
+        <translation>
+            <numerusform>segundos</numerusform>
+            <numerusform>segundos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a whole number</comment>
+        <translation>
+            <numerusform>segundo</numerusform>
+            <numerusform>segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Computer Delay: %1 %2</source>
+        <translation>Retardo: %1 %2</translation>
+    </message>
+    <message>
+        <source>Last: %1 , SPR: %2</source>
+        <translation>Última: %1 , SPR: %2</translation>
+    </message>
+    <message>
+        <source>round</source>
+        <translation>ronda</translation>
+    </message>
+    <message numerus="yes">
+        <source>rounds</source>
+        <translation>
+            <numerusform>ronda</numerusform>
+            <numerusform>rondas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4.</source>
+        <translation>Has ganado%1 %2 en %3 %4.</translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4. %5 %6 per round.</source>
+        <translation>Has ganado%1 %2 en %3 %4. %5 %6 por ronda.</translation>
+    </message>
+    <message>
+        <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
+        <translation>Lo siento, necesitas al menos 90 para entrar en el marcador.  Quizá más a estas alturas.  Consulta la web de abajo.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,161 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>frmGraph</name>
+    <message>
+        <source>Round</source>
+        <translation>Manche</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Secondes</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <comment>down the axis, a letter a line</comment>
+        <translation>Sec.</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>Enter desired key for: %1</source>
+        <translation>Touche voulue pour&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Press R to remap keys or click Begin to start the game.</source>
+        <translation>Appuyez sur R pour changer les touches ou cliquez sur Jouer.</translation>
+    </message>
+    <message>
+        <source>Change the keys to your liking</source>
+        <translation>Choisissez les touches à votre goût</translation>
+    </message>
+    <message>
+        <source>Default keys are asdfjkl;</source>
+        <translation>Par défaut&#xa0;: asdfjkl;</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Jouer</translation>
+    </message>
+    <message>
+        <source>Click here for eternal torment</source>
+        <translation>Cliquez ici pour un supplice éternel</translation>
+    </message>
+    <message>
+        <source>Loading Quillorn...</source>
+        <translation>Chargement de Quillorn...</translation>
+    </message>
+</context>
+<context>
+    <name>game</name>
+    <message>
+        <source>Difficulty: Vanishing Goal</source>
+        <translation>Difficulté&#xa0;: but fugace</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Bit Values</source>
+        <translation>Difficulté&#xa0;: sans valeurs des bits</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Red Sum</source>
+        <translation>Difficulté&#xa0;: sans somme rouge</translation>
+    </message>
+    <message>
+        <source>Difficulty: No UnClicking</source>
+        <translation>Difficulté&#xa0;: sans retour</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Blue Sum</source>
+        <translation>Difficulté&#xa0;: sans somme bleue</translation>
+    </message>
+    <message>
+        <source>Score:%1</source>
+        <translation>Score&#xa0;:%1</translation>
+    </message>
+    <message>
+        <source>Projected Score: &lt; 121</source>
+        <translation>Score prévu&#xa0;: &lt; 121</translation>
+    </message>
+    <message>
+        <source>Difficulty: Normal</source>
+        <translation>Difficulté&#xa0;: normale</translation>
+    </message>
+    <message>
+        <source>Last: n/a , SPR: n/a</source>
+        <translation>Temps&#xa0;: – , SPM&#xa0;: –</translation>
+    </message>
+    <message>
+        <source>Due to a timer limitation, you cannot begin a round just before midnight.  Please wait a few seconds.  Thank you.</source>
+        <translation>En raison d’une limite de l’horloge, vous ne pouvez pas commencer une manche juste avant minuit.  Veuillez patienter quelques secondes.  Merci.</translation>
+    </message>
+    <message>
+        <source>Your system clock is malfunctioning.  Exiting Quillorn.</source>
+        <translation>L’horloge de votre système est déréglée.  Quillorn va se fermer.</translation>
+    </message>
+    <message>
+        <source>Projected Score: %1</source>
+        <translation>Score prévu&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Score:%1, Now playing round:%2</source>
+        <translation>Score&#xa0;:%1, manche en cours&#xa0;:%2</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>seconde</translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a number with a fraction</comment>
+        <translation>
+            <numerusform>seconde</numerusform>
+            <numerusform>secondes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a whole number</comment>
+        <translation>
+            <numerusform>seconde</numerusform>
+            <numerusform>secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Computer Delay: %1 %2</source>
+        <translation>Délai de l’ordinateur&#xa0;: %1 %2</translation>
+    </message>
+    <message>
+        <source>Last: %1 , SPR: %2</source>
+        <translation>Temps&#xa0;: %1 , SPM&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>round</source>
+        <translation>manche</translation>
+    </message>
+    <message numerus="yes">
+        <source>rounds</source>
+        <translation>
+            <numerusform>manche</numerusform>
+            <numerusform>manches</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4.</source>
+        <translation>Vous avez gagné%1 %2 en %3 %4.</translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4. %5 %6 per round.</source>
+        <translation>Vous avez gagné%1 %2 en %3 %4. %5 %6 par manche.</translation>
+    </message>
+    <message>
+        <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
+        <translation>Désolé, il faut au moins 90 pour entrer au tableau des scores.  Peut-être plus aujourd’hui.  Voyez le site ci-dessous.</translation>
+    </message>
+</context>
+</TS>

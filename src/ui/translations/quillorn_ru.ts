@@ -1,0 +1,164 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>frmGraph</name>
+    <message>
+        <source>Round</source>
+        <translation>Раунд</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Секунды</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>График</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <comment>down the axis, a letter a line</comment>
+        <translation>Секунды</translation>
+    </message>
+</context>
+<context>
+    <name>frmSplash</name>
+    <message>
+        <source>Enter desired key for: %1</source>
+        <translation>Нужная клавиша для: %1</translation>
+    </message>
+    <message>
+        <source>Press R to remap keys or click Begin to start the game.</source>
+        <translation>Нажмите R для смены клавиш или щёлкните «Начать».</translation>
+    </message>
+    <message>
+        <source>Change the keys to your liking</source>
+        <translation>Настройте клавиши по своему вкусу</translation>
+    </message>
+    <message>
+        <source>Default keys are asdfjkl;</source>
+        <translation>По умолчанию: asdfjkl;</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>Click here for eternal torment</source>
+        <translation>Щёлкните ради вечных мук</translation>
+    </message>
+    <message>
+        <source>Loading Quillorn...</source>
+        <translation>Загрузка Quillorn...</translation>
+    </message>
+</context>
+<context>
+    <name>game</name>
+    <message>
+        <source>Difficulty: Vanishing Goal</source>
+        <translation>Сложность: исчезающая цель</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Bit Values</source>
+        <translation>Сложность: без весов битов</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Red Sum</source>
+        <translation>Сложность: без красной суммы</translation>
+    </message>
+    <message>
+        <source>Difficulty: No UnClicking</source>
+        <translation>Сложность: без отмены</translation>
+    </message>
+    <message>
+        <source>Difficulty: No Blue Sum</source>
+        <translation>Сложность: без синей суммы</translation>
+    </message>
+    <message>
+        <source>Score:%1</source>
+        <translation>Очки:%1</translation>
+    </message>
+    <message>
+        <source>Projected Score: &lt; 121</source>
+        <translation>Прогноз: &lt; 121</translation>
+    </message>
+    <message>
+        <source>Difficulty: Normal</source>
+        <translation>Сложность: обычная</translation>
+    </message>
+    <message>
+        <source>Last: n/a , SPR: n/a</source>
+        <translation>Время: – , с/р: –</translation>
+    </message>
+    <message>
+        <source>Due to a timer limitation, you cannot begin a round just before midnight.  Please wait a few seconds.  Thank you.</source>
+        <translation>Из-за ограничения таймера нельзя начать раунд перед самой полуночью.  Подождите несколько секунд.  Спасибо.</translation>
+    </message>
+    <message>
+        <source>Your system clock is malfunctioning.  Exiting Quillorn.</source>
+        <translation>Системные часы работают неправильно.  Quillorn закрывается.</translation>
+    </message>
+    <message>
+        <source>Projected Score: %1</source>
+        <translation>Прогноз: %1</translation>
+    </message>
+    <message>
+        <source>Score:%1, Now playing round:%2</source>
+        <translation>Очки:%1, идёт раунд:%2</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>секунду</translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a number with a fraction</comment>
+        <translation>
+            <numerusform>секунды</numerusform>
+            <numerusform>секунды</numerusform>
+            <numerusform>секунды</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>seconds</source>
+        <comment>after a whole number</comment>
+        <translation>
+            <numerusform>секунду</numerusform>
+            <numerusform>секунды</numerusform>
+            <numerusform>секунд</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Computer Delay: %1 %2</source>
+        <translation>Задержка: %1 %2</translation>
+    </message>
+    <message>
+        <source>Last: %1 , SPR: %2</source>
+        <translation>Время: %1 , с/р: %2</translation>
+    </message>
+    <message>
+        <source>round</source>
+        <translation>раунд</translation>
+    </message>
+    <message numerus="yes">
+        <source>rounds</source>
+        <translation>
+            <numerusform>раунд</numerusform>
+            <numerusform>раунда</numerusform>
+            <numerusform>раундов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4.</source>
+        <translation>Вы выиграли%1 %2 за %3 %4.</translation>
+    </message>
+    <message>
+        <source>You won%1 %2 in %3 %4. %5 %6 per round.</source>
+        <translation>Вы выиграли%1 %2 за %3 %4. %5 %6 на раунд.</translation>
+    </message>
+    <message>
+        <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
+        <translation>Увы, чтобы попасть в таблицу рекордов, нужно хотя бы 90.  Сейчас, возможно, и больше.  Загляните на сайт ниже.</translation>
+    </message>
+</context>
+</TS>
