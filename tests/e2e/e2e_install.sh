@@ -157,7 +157,14 @@ check_desktop_entry()
     [ "$exec" = "$(desktop_key TryExec)" ] || fail "TryExec «$(desktop_key TryExec)» is not Exec «$exec»"
     EXEC_NAME=$exec
     ICON_NAME=$(desktop_key Icon)
-    pass "desktop entry valid, one main category; Exec=$exec is $GAMEDIR/$exec"
+    # A menu in the player's language shows what the game is in it.
+    local language
+    for language in $QUILLORN_LANGUAGES; do
+        for key in "GenericName[$language]" "Comment[$language]"; do
+            [ -n "$(desktop_key "$key")" ] || fail "the desktop entry has no $key"
+        done
+    done
+    pass "desktop entry valid, one main category; Exec=$exec is $GAMEDIR/$exec; in $QUILLORN_LANGUAGES too"
 }
 
 check_icons()
@@ -223,7 +230,11 @@ check_metainfo()
     grep -q '<screenshot type="default">' "$file" || fail "$file shows no default screenshot"
     release=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$file" | head -n 1)
     [ "$release" = "$QUILLORN_VERSION" ] || fail "$file's newest release is «$release», not $QUILLORN_VERSION"
-    pass "AppStream $METAINFO_ID validates, launches ${DESKTOP##*/}, release $release"
+    local language
+    for language in $QUILLORN_LANGUAGES; do
+        grep -q "<summary xml:lang=\"$language\">" "$file" || fail "$file has no summary in $language"
+    done
+    pass "AppStream $METAINFO_ID validates, launches ${DESKTOP##*/}, release $release, summary in $QUILLORN_LANGUAGES too"
 }
 
 # licence_grant FILE: the licence from "Permission is hereby granted" on, one
