@@ -282,16 +282,19 @@ e2e_openbox_config()
 EOF
 }
 
-# start_game [--scale FACTOR] [--accessible] LOG PROGRAM [ARGS...]: runs the
-# game on our display; sets GAME_PID. --scale sets QT_SCALE_FACTOR, as on a
-# high-density screen; --accessible shows its controls on the accessibility bus
-# (start_accessibility_bus first). Without them, neither leaks in from outside.
+# start_game [--scale FACTOR] [--accessible] [--lang LOCALE] LOG PROGRAM [ARGS...]:
+# runs the game on our display; sets GAME_PID. --scale sets QT_SCALE_FACTOR, as
+# on a high-density screen; --accessible shows its controls on the
+# accessibility bus (start_accessibility_bus first); --lang plays it in the
+# language of LOCALE (de_DE.UTF-8, say), English by default. None of them leaks
+# in from outside.
 start_game()
 {
-    local scale=() accessible=0
+    local scale=() accessible=0 lang=C.UTF-8
     while :; do
         case $1 in
         --scale) scale=("QT_SCALE_FACTOR=$2"); shift 2 ;;
+        --lang) lang=$2; shift 2 ;;
         --accessible)
             [ -n "${E2E_A11Y_BUS:-}" ] || fail "start_game --accessible needs start_accessibility_bus"
             accessible=1
@@ -305,6 +308,7 @@ start_game()
     for attempt in 1 2; do
         env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS \
             -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
+            -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$lang" \
             QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=$accessible "${scale[@]}" \
             "$@" >"$log" 2>&1 &
         GAME_PID=$!
@@ -411,7 +415,8 @@ wait_for_window()
 window_name()
 {
     local prop=${2:-_NET_WM_NAME} line
-    line=$(xprop -id "$1" -notype "$prop" 2>/dev/null) || return 1
+    # In UTF-8, which the C locale of a test would have written as octal escapes.
+    line=$(LC_ALL=C.UTF-8 xprop -id "$1" -notype "$prop" 2>/dev/null) || return 1
     case $line in
     *' = "'*) ;;
     *) return 1 ;;
