@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cmath>
+#include <vector>
 
 using platform::Form;
 
@@ -168,6 +170,64 @@ private Q_SLOTS:
                 ++band;
             QCOMPARE(hex(image.pixel(x, y)), hex(bands[band]));
         }
+    }
+
+    // The bit faces' digits as sharp at this ratio as at 1x and 2x: the 0's two
+    // strokes, across their straight middle, equally wide and hard-edged (at 1.5
+    // the art's pixels, blocks of one and two device pixels in turn, made them
+    // unequal), and a bit button shows the very face drawn afresh for this ratio.
+    void bitFacesAreSharp_data()
+    {
+        QTest::addColumn<bool>("blue");
+        QTest::newRow("red") << false;
+        QTest::newRow("blue") << true;
+    }
+    void bitFacesAreSharp()
+    {
+        QFETCH(bool, blue);
+        const platform::Picture zero = blue ? ui::pictures::blueBit0() : ui::pictures::redBit0();
+        const QImage face = zero.pixmap(ratio()).toImage().convertToFormat(QImage::Format_ARGB32);
+        const int y = dev(16);
+        const QRgb ground = face.pixel(dev(3), y);
+        // Runs of the digit across the row, inside the bevel.
+        std::vector<std::pair<int, int>> runs;
+        for (int x = dev(2); x < dev(25); ++x) {
+            if (face.pixel(x, y) == ground)
+                continue;
+            if (runs.empty() || runs.back().second != x)
+                runs.emplace_back(x, x + 1);
+            else
+                runs.back().second = x + 1;
+        }
+        QCOMPARE(runs.size(), std::size_t(2));
+        QCOMPARE(runs[1].second - runs[1].first, runs[0].second - runs[0].first);
+        // Hard edges: each stroke starts in the outline's own colour, no blend of
+        // it and the ground.
+        const QRgb outline = face.pixel(runs[0].first, y);
+        QCOMPARE(hex(face.pixel(runs[1].first, y)), hex(outline));
+        QVERIFY(qGray(outline) < qGray(ground) / 2);
+
+        const bool whole = ratio() == std::floor(ratio());
+        if (!whole) {
+            const QImage fresh = zero.render(ratio()).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(face == fresh, "the face shown is the face drawn for this ratio");
+        }
+        // What a button shows: the face, pixel for pixel, somewhere on it.
+        Form form(Form::Scale::Pixel);
+        form.setClientSize(60 * 15, 60 * 15);
+        platform::Button bit(form);
+        bit.setPlace(8 * 15, 8 * 15, 33 * 15, 39 * 15);
+        bit.setPictureFace(blue ? platform::kBlue : platform::kRed);
+        bit.setPicture(zero);
+        // Without the focus mark, which lies over the face's edge.
+        bit.widget()->setFocusPolicy(Qt::NoFocus);
+        const QImage button = shown(form).convertToFormat(QImage::Format_ARGB32).copy(
+            QRect(QPoint(dev(8), dev(8)), QPoint(dev(41) - 1, dev(47) - 1)));
+        bool found = false;
+        for (int oy = 0; !found && oy + face.height() <= button.height(); ++oy)
+            for (int ox = 0; !found && ox + face.width() <= button.width(); ++ox)
+                found = button.copy(ox, oy, face.width(), face.height()) == face;
+        QVERIFY2(found, "the button shows the face as drawn for this ratio");
     }
 
     // Every label of the three windows holds its text without clipping it.

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QtMath>
 
+#include <cmath>
+
 // The pixel art, compiled in: an XPM file is C source, and reading it from a
 // resource would wake the image-format plug-ins, a few milliseconds at start-up.
 namespace ui::xpm
@@ -27,6 +29,21 @@ namespace
 {
 
 platform::Picture pixelArt(const char* const* xpm) { return platform::Picture::fromImage(QImage(xpm)); }
+
+// A bit face: its pixel art at whole device pixel ratios, each art pixel a
+// block of whole pixels; drawn afresh between them, where blocks of one and two
+// pixels in turn would make the digit's strokes unequal.
+platform::Picture bitFace(const char* const* xpm, bool lit)
+{
+    const QImage art = QImage(xpm).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return platform::Picture::drawn(
+        art.size(), [art, lit](QPainter& p) { art::paintBitFace(p, art, lit); },
+        [art](qreal ratio) {
+            if (ratio != std::floor(ratio) || ratio < 1.0)
+                return QImage();
+            return art.scaled(art.size() * int(ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        });
+}
 
 // Drawn only at ratios the build did not render it for.
 platform::Picture prerenderedOr(QSize size, const char* name, platform::Picture::Painter painter)
@@ -52,25 +69,25 @@ platform::Picture prerenderedOr(QSize size, const char* name, platform::Picture:
 
 platform::Picture redBit0()
 {
-    static const platform::Picture picture = pixelArt(xpm::red0);
+    static const platform::Picture picture = bitFace(xpm::red0, false);
     return picture;
 }
 
 platform::Picture redBit1()
 {
-    static const platform::Picture picture = pixelArt(xpm::red1);
+    static const platform::Picture picture = bitFace(xpm::red1, true);
     return picture;
 }
 
 platform::Picture blueBit0()
 {
-    static const platform::Picture picture = pixelArt(xpm::blue0);
+    static const platform::Picture picture = bitFace(xpm::blue0, false);
     return picture;
 }
 
 platform::Picture blueBit1()
 {
-    static const platform::Picture picture = pixelArt(xpm::blue1);
+    static const platform::Picture picture = bitFace(xpm::blue1, true);
     return picture;
 }
 

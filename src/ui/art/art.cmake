@@ -15,6 +15,7 @@ set(QUILLORN_ART_PAINTERS
     painters.h
     ball.cpp
     bit_values.cpp
+    bit_face.cpp
     panel.cpp
     background.cpp
     title.cpp

@@ -14,6 +14,8 @@ void paintRedPanel(QPainter& p);   // 56 x 38
 void paintBluePanel(QPainter& p);  // 56 x 38
 void paintBackground(QPainter& p); // 200 x 200
 void paintTitle(QPainter& p);      // 390 x 127
+// A bit face of 27 x 32, in the colours of its pixel art; lit shows a 1, unlit a 0.
+void paintBitFace(QPainter& p, const QImage& art, bool lit);
 
 inline qreal ratioOf(const QPainter& p)
 {
