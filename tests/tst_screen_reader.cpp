@@ -180,6 +180,50 @@ private Q_SLOTS:
         }
     }
 
+    // The graph's drawing is a chart to a screen reader: named, described by
+    // what it plots, and its values read as text, a round a line.
+    void theGraphToldAsAChart_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QList<float>>("times");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("none won") << 0 << QList<float>{7.5f} << QStringLiteral("No round won yet.")
+                                  << QString();
+        QTest::newRow("one") << 1 << QList<float>{2.5f} << QStringLiteral("1 round won, in 2.5 s.")
+                             << QStringLiteral("Round 1: 2.5 s");
+        QTest::newRow("three") << 3 << QList<float>{2.5f, 1.25f, 4.0f}
+                               << QStringLiteral("3 rounds won. First 2.5 s, fastest 1.25 s, "
+                                                 "slowest 4 s, last 4 s.")
+                               << QStringLiteral("Round 1: 2.5 s\nRound 2: 1.25 s\nRound 3: 4 s");
+    }
+    void theGraphToldAsAChart()
+    {
+        QFETCH(int, score);
+        QFETCH(QList<float>, times);
+        QFETCH(QString, description);
+        QFETCH(QString, values);
+        f->state.Score = score;
+        for (int i = 0; i < times.size(); ++i)
+            f->state.RoundTimes[std::size_t(i)] = times[i];
+        ui::FrmGraph graph(f->state);
+        graph.show();
+        QList<QAccessibleInterface*> charts;
+        for (QAccessibleInterface* face : walked(graph.form()->widget()))
+            if (face->role() == QAccessible::Chart)
+                charts << face;
+        QCOMPARE(charts.size(), 1);
+        QAccessibleInterface* chart = charts.front();
+        QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Seconds per won round"));
+        QCOMPARE(chart->text(QAccessible::Description), description);
+        QVERIFY(chart->textInterface());
+        QCOMPARE(chart->textInterface()->text(0, chart->textInterface()->characterCount()), values);
+        // It lies over the plot, inside the window.
+        const QRect plot = chart->rect();
+        QVERIFY(graph.form()->widget()->geometry().contains(plot));
+        QVERIFY(plot.width() > graph.form()->widget()->width() / 2);
+    }
+
     void theBallSaysWhichBitTheComputerDecidesNext()
     {
         QWidget* ball = f->c().imgRedBall.widget();

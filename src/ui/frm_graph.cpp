@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_graph.h"
 
+#include "platform/chart.h"
 #include "platform/label.h"
+#include "platform/text.h"
 #include "ui/pictures.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace ui {
 
@@ -111,7 +114,39 @@ std::vector<QLineF> graphDrawing(const game::GameState& state)
 struct FrmGraph::Window {
     platform::Form form{platform::Form::Scale::Twip};
     std::vector<std::unique_ptr<platform::Label>> labels;
+    std::unique_ptr<platform::Chart> plot;
 };
+
+namespace {
+
+QString seconds(float value) { return platform::formatNumber(value, platform::Pattern::UpTo3); }
+
+} // namespace
+
+void describePlot(platform::Chart& plot, const game::GameState& state)
+{
+    const int rounds = std::clamp(state.Score, 0, game::kRoundTimesKept);
+    const auto times = std::span(state.RoundTimes).first(std::size_t(rounds));
+    plot.setAccessibleName(GraphTexts::tr("Seconds per won round"));
+    QStringList values;
+    for (int i = 0; i < rounds; ++i)
+        values << GraphTexts::tr("Round %1: %2 s").arg(i + 1).arg(seconds(times[std::size_t(i)]));
+    plot.setValues(values);
+    if (rounds == 0) {
+        plot.setDescription(GraphTexts::tr("No round won yet."));
+        return;
+    }
+    const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
+    if (rounds == 1) {
+        plot.setDescription(GraphTexts::tr("1 round won, in %1 s.").arg(seconds(times[0])));
+        return;
+    }
+    plot.setDescription(
+        GraphTexts::tr("%1 rounds won. First %2 s, fastest %3 s, slowest %4 s, last %5 s.", nullptr,
+                       rounds)
+            .arg(QString::number(rounds), seconds(times.front()), seconds(*fastest),
+                 seconds(*slowest), seconds(times.back())));
+}
 
 FrmGraph::FrmGraph(const game::GameState& state)
     : m_state(state), m_discarder(std::make_unique<QObject>())
@@ -153,6 +188,11 @@ void FrmGraph::load()
         label->widget()->setObjectName(QStringLiteral("Label%1").arg(row.number));
         w.labels.push_back(std::move(label));
     }
+    // What the drawing plots, for a screen reader: over the plot, in its axes.
+    w.plot = std::make_unique<platform::Chart>(f);
+    w.plot->setPlace(kRoundZeroX, 0, kRightEdge - kRoundZeroX, kAxisBottom);
+    w.plot->widget()->setObjectName(QStringLiteral("plot"));
+    describePlot(*w.plot, m_state);
     const Window* self = &w;
     f.onUnload([this, self] { unload(self); });
 

@@ -20,6 +20,29 @@
         <comment>down the axis, a letter a line</comment>
         <translation>Sek.</translation>
     </message>
+    <message>
+        <source>Seconds per won round</source>
+        <translation>Sekunden je gewonnener Runde</translation>
+    </message>
+    <message>
+        <source>Round %1: %2 s</source>
+        <translation>Runde %1: %2 s</translation>
+    </message>
+    <message>
+        <source>No round won yet.</source>
+        <translation>Noch keine Runde gewonnen.</translation>
+    </message>
+    <message>
+        <source>1 round won, in %1 s.</source>
+        <translation>1 Runde gewonnen, in %1 s.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rounds won. First %2 s, fastest %3 s, slowest %4 s, last %5 s.</source>
+        <translation>
+            <numerusform>%1 Runde gewonnen. Erste %2 s, schnellste %3 s, langsamste %4 s, letzte %5 s.</numerusform>
+            <numerusform>%1 Runden gewonnen. Erste %2 s, schnellste %3 s, langsamste %4 s, letzte %5 s.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>frmSplash</name>

@@ -20,6 +20,29 @@
         <comment>down the axis, a letter a line</comment>
         <translation>Δευτ.</translation>
     </message>
+    <message>
+        <source>Seconds per won round</source>
+        <translation>Δευτερόλεπτα ανά κερδισμένο γύρο</translation>
+    </message>
+    <message>
+        <source>Round %1: %2 s</source>
+        <translation>Γύρος %1: %2 δ</translation>
+    </message>
+    <message>
+        <source>No round won yet.</source>
+        <translation>Δεν έχει κερδηθεί ακόμη κανένας γύρος.</translation>
+    </message>
+    <message>
+        <source>1 round won, in %1 s.</source>
+        <translation>Κερδήθηκε 1 γύρος, σε %1 δ.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rounds won. First %2 s, fastest %3 s, slowest %4 s, last %5 s.</source>
+        <translation>
+            <numerusform>%1 γύρος κερδήθηκε. Πρώτος %2 δ, ταχύτερος %3 δ, πιο αργός %4 δ, τελευταίος %5 δ.</numerusform>
+            <numerusform>%1 γύροι κερδήθηκαν. Πρώτος %2 δ, ταχύτερος %3 δ, πιο αργός %4 δ, τελευταίος %5 δ.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>frmSplash</name>

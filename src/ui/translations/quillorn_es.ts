@@ -20,6 +20,29 @@
         <comment>down the axis, a letter a line</comment>
         <translation>Seg.</translation>
     </message>
+    <message>
+        <source>Seconds per won round</source>
+        <translation>Segundos por ronda ganada</translation>
+    </message>
+    <message>
+        <source>Round %1: %2 s</source>
+        <translation>Ronda %1: %2 s</translation>
+    </message>
+    <message>
+        <source>No round won yet.</source>
+        <translation>Aún no hay ninguna ronda ganada.</translation>
+    </message>
+    <message>
+        <source>1 round won, in %1 s.</source>
+        <translation>1 ronda ganada, en %1 s.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rounds won. First %2 s, fastest %3 s, slowest %4 s, last %5 s.</source>
+        <translation>
+            <numerusform>%1 ronda ganada. Primera %2 s, más rápida %3 s, más lenta %4 s, última %5 s.</numerusform>
+            <numerusform>%1 rondas ganadas. Primera %2 s, más rápida %3 s, más lenta %4 s, última %5 s.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>frmSplash</name>

@@ -20,6 +20,29 @@
         <comment>down the axis, a letter a line</comment>
         <translation>Sec.</translation>
     </message>
+    <message>
+        <source>Seconds per won round</source>
+        <translation>Secondes par manche gagnée</translation>
+    </message>
+    <message>
+        <source>Round %1: %2 s</source>
+        <translation>Manche %1&#xa0;: %2 s</translation>
+    </message>
+    <message>
+        <source>No round won yet.</source>
+        <translation>Aucune manche gagnée pour l’instant.</translation>
+    </message>
+    <message>
+        <source>1 round won, in %1 s.</source>
+        <translation>1 manche gagnée, en %1 s.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rounds won. First %2 s, fastest %3 s, slowest %4 s, last %5 s.</source>
+        <translation>
+            <numerusform>%1 manche gagnée. Première %2 s, plus rapide %3 s, plus lente %4 s, dernière %5 s.</numerusform>
+            <numerusform>%1 manches gagnées. Première %2 s, plus rapide %3 s, plus lente %4 s, dernière %5 s.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>frmSplash</name>

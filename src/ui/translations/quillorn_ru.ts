@@ -20,6 +20,30 @@
         <comment>down the axis, a letter a line</comment>
         <translation>Секунды</translation>
     </message>
+    <message>
+        <source>Seconds per won round</source>
+        <translation>Секунды на выигранный раунд</translation>
+    </message>
+    <message>
+        <source>Round %1: %2 s</source>
+        <translation>Раунд %1: %2 с</translation>
+    </message>
+    <message>
+        <source>No round won yet.</source>
+        <translation>Пока не выиграно ни одного раунда.</translation>
+    </message>
+    <message>
+        <source>1 round won, in %1 s.</source>
+        <translation>Выигран 1 раунд, за %1 с.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 rounds won. First %2 s, fastest %3 s, slowest %4 s, last %5 s.</source>
+        <translation>
+            <numerusform>Выигран %1 раунд. Первый %2 с, самый быстрый %3 с, самый медленный %4 с, последний %5 с.</numerusform>
+            <numerusform>Выиграно %1 раунда. Первый %2 с, самый быстрый %3 с, самый медленный %4 с, последний %5 с.</numerusform>
+            <numerusform>Выиграно %1 раундов. Первый %2 с, самый быстрый %3 с, самый медленный %4 с, последний %5 с.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>frmSplash</name>
