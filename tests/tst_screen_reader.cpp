@@ -224,6 +224,80 @@ private Q_SLOTS:
         QVERIFY(plot.width() > graph.form()->widget()->width() / 2);
     }
 
+    // A screen reader finds what the player sees: the end-of-game area only while
+    // the window is grown, Minimize and Beep never, and no label while it is empty.
+    void onlyWhatIsInViewShows()
+    {
+        auto& c = f->c();
+        const auto shows = [](const platform::Control& control) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.widget());
+            return face && !face->state().invisible && !face->state().offscreen;
+        };
+        const platform::Control* endArea[] = {&c.lblScore,  &c.txtValidationCode, &c.txtWWW,
+                                              &c.txtEmail,  &c.cmdExit,          &c.cmdPlayAgain,
+                                              &f->frm.cmdShowGraph()};
+        const platform::Control* never[] = {&c.cmdBeep, &f->frm.cmdMinimize()};
+        const platform::Control* always[] = {&c.cmdStart, &c.cmdSubmit, &c.lblDifficulty,
+                                             &c.lblDelay, &c.lblProjected, &c.lblSpeed,
+                                             &c.imgBitValues, &c.imgRedBall};
+        for (const platform::Control* control : always)
+            QVERIFY(shows(*control));
+        for (const platform::Control* control : endArea)
+            QVERIFY(!shows(*control));
+        for (const platform::Control* control : never)
+            QVERIFY(!shows(*control));
+        // Every label, button and box below the collapsed window's edge is hidden
+        // from the reader, and every one above it with something to say shows.
+        QWidget* client = f->frm.form().client();
+        for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            const QAccessible::Role role = face->role();
+            if (role != QAccessible::StaticText && role != QAccessible::Button &&
+                role != QAccessible::EditableText)
+                continue;
+            const bool below = w->y() >= client->height();
+            const bool said = !face->text(QAccessible::Name).isEmpty();
+            QCOMPARE(!face->state().invisible, !below && said);
+        }
+        // Empty after the reset, the goal and the sums are not read; with a goal, they are.
+        QVERIFY(!shows(c.lblGoal));
+        QVERIFY(!shows(c.lblBlueTotal));
+        f->startRound(77);
+        QVERIFY(shows(c.lblGoal));
+        f->lightBits(64);
+        QVERIFY(shows(c.lblBlueTotal));
+
+        f->submitAt(1002.0f); // wrong: the game is over and the window grows
+        QCOMPARE(c.frmMain.height(), 6270);
+        for (const platform::Control* control : endArea)
+            QVERIFY(shows(*control));
+        for (const platform::Control* control : never)
+            QVERIFY(!shows(*control));
+        c.cmdPlayAgain.click();
+        for (const platform::Control* control : endArea)
+            QVERIFY(!shows(*control));
+    }
+
+    // Begin, moved below the title window's edge while the keys are chosen, is
+    // not read there; the axis written a letter a line is read as its word.
+    void movedOutOfViewAndSpelledOut()
+    {
+        ui::FrmSplash splash(f->state, f->rt, f->frm);
+        splash.show();
+        QAccessibleInterface* begin = QAccessible::queryAccessibleInterface(splash.cmdBegin().widget());
+        QVERIFY(!begin->state().invisible);
+        QTest::keyClick(splash.cmdBegin().widget(), 'r');
+        QVERIFY(begin->state().invisible);
+        QVERIFY(begin->state().offscreen);
+
+        ui::FrmGraph graph(f->state);
+        graph.show();
+        QStringList labels = childrenOf(graph.form()->widget(), QAccessible::StaticText);
+        QVERIFY2(labels.contains(QStringLiteral("Seconds")), qPrintable(labels.join(u'|')));
+        QVERIFY(labels.contains(QStringLiteral("Round")));
+        QVERIFY(!labels.contains(QStringLiteral("S e c o n d s")));
+    }
+
     void theBallSaysWhichBitTheComputerDecidesNext()
     {
         QWidget* ball = f->c().imgRedBall.widget();

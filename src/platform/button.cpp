@@ -3,6 +3,7 @@
 
 #include "platform/device_pixels.h"
 #include "platform/form.h"
+#include "platform/in_view.h"
 #include "platform/key_code.h"
 
 #include <QAccessible>
@@ -163,6 +164,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
+        if (!inView(widget()))
+            state.invisible = state.offscreen = true;
         state.pressed = static_cast<QAbstractButton*>(widget())->isDown();
         state.checkable = m_owner.checkable();
         state.checked = m_owner.checked();

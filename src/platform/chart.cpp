@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/chart.h"
 
+#include "platform/in_view.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -44,6 +46,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
+        if (!inView(widget()))
+            state.invisible = state.offscreen = true;
         state.readOnly = true;
         state.multiLine = true;
         return state;

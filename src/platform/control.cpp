@@ -2,6 +2,7 @@
 #include "platform/control.h"
 
 #include "platform/form.h"
+#include "platform/in_view.h"
 #include "platform/twips.h"
 
 #include <QWidget>
@@ -47,6 +48,7 @@ void Control::setLeft(int left)
     m_left = left;
     m_widget->move(twipsToPixels(double(left) * m_unitTwips) - m_overhang.left(), m_widget->y());
     renamed();
+    viewMayHaveChanged(m_widget);
 }
 
 void Control::setTop(int top)
@@ -54,6 +56,7 @@ void Control::setTop(int top)
     m_top = top;
     m_widget->move(m_widget->x(), twipsToPixels(double(top) * m_unitTwips) - m_overhang.top());
     renamed();
+    viewMayHaveChanged(m_widget);
 }
 
 void Control::setPlace(int leftTwips, int topTwips, int widthTwips, int heightTwips)
@@ -62,6 +65,7 @@ void Control::setPlace(int leftTwips, int topTwips, int widthTwips, int heightTw
                                 twipsToPixels(widthTwips), twipsToPixels(heightTwips))
                               .marginsAdded(m_overhang));
     renamed();
+    viewMayHaveChanged(m_widget);
 }
 
 void Control::applyLook(const Look& look)

@@ -3,6 +3,7 @@
 
 #include "platform/button.h"
 #include "platform/device_pixels.h"
+#include "platform/in_view.h"
 #include "platform/key_code.h"
 #include "platform/twips.h"
 
@@ -14,6 +15,7 @@
 #include <QLine>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -37,6 +39,13 @@ public:
     std::vector<QLineF> lines;
 
 protected:
+    // A window that grows brings controls into view, one that shrinks takes them out.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        viewsMayHaveChanged(this);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         if (lines.empty())
@@ -100,6 +109,8 @@ protected:
             m_watched = window;
         }
         QWidget::showEvent(event);
+        // What a screen reader is told from now on starts from what it finds.
+        viewsMayHaveChanged(client);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override

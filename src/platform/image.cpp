@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/image.h"
 
+#include "platform/in_view.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -41,6 +43,8 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         if (widget()->accessibleName().isEmpty())
             state.invisible = true;
+        if (!inView(widget()))
+            state.invisible = state.offscreen = true;
         return state;
     }
 };

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/label.h"
 
+#include "platform/in_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -35,10 +39,45 @@ protected:
 
 QLabel* asLabel(QWidget* w) { return static_cast<QLabel*>(w); }
 
+// Words said instead of a caption drawn as a shape, kept on the label.
+constexpr const char* kSpokenAs = "quillornSpokenAs";
+
+// A label for a screen reader: static text named by its caption (or by the words
+// it stands for), described by its tool tip; not shown while it is empty or out
+// of view, so a reader passes over it.
+class LabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const QString spoken = widget()->property(kSpokenAs).toString();
+        return spoken.isEmpty() ? asLabel(widget())->text() : spoken;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (asLabel(widget())->text().isEmpty() || !inView(widget()))
+            state.invisible = state.offscreen = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* labelAccessible(const QString&, QObject* object)
+{
+    if (auto* label = dynamic_cast<LabelWidget*>(object))
+        return new LabelAccessible(label);
+    return nullptr;
+}
+
 } // namespace
 
 Label::Label(Form& form, const QString& caption) : Control(form, new LabelWidget)
 {
+    static const bool accessible = (QAccessible::installFactory(labelAccessible), true);
+    (void)accessible;
     QLabel* label = asLabel(m_widget);
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
@@ -50,8 +89,21 @@ QString Label::caption() const { return asLabel(m_widget)->text(); }
 void Label::setCaption(const QString& caption)
 {
     QLabel* label = asLabel(m_widget);
-    if (label->text() != caption)
-        label->setText(caption);
+    if (label->text() == caption)
+        return;
+    const bool wasEmpty = label->text().isEmpty();
+    label->setText(caption);
+    if (wasEmpty != caption.isEmpty())
+        viewMayHaveChanged(m_widget);
+}
+
+void Label::speakAs(const QString& words)
+{
+    m_widget->setProperty(kSpokenAs, words);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(m_widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Label::applyLook(const Look& look)

@@ -17,9 +17,12 @@ public:
     void applyLook(const Look& look) override;
 
     // A label's text is its name; a name set on it would hide the text from screen
-    // readers. Its tool tip describes it.
+    // readers. Its tool tip describes it. An empty label is not read at all.
     void setAccessibleName(const QString&) = delete;
     void nameBy(std::function<QString()>) = delete;
+    // For a caption drawn as a shape rather than read as words ("S e c o n d s",
+    // a letter a line): what a screen reader says instead ("Seconds").
+    void speakAs(const QString& words);
 };
 
 } // namespace platform

@@ -2,7 +2,10 @@
 #include "platform/text_box.h"
 
 #include "platform/form.h"
+#include "platform/in_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -94,6 +97,111 @@ protected:
     }
 };
 
+// Marks the game's boxes for the accessibility factory below.
+constexpr const char* kTextBox = "quillornTextBox";
+
+// A box for a screen reader: read-only text it can read and select, named as
+// the game names it, not shown while the box lies out of view.
+class TextBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TextBoxAccessible(QWidget* box)
+        : QAccessibleWidget(box, QAccessible::EditableText),
+          m_line(qobject_cast<QLineEdit*>(box)), m_plain(qobject_cast<QPlainTextEdit*>(box))
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    // The text is the box's; its viewport and scroll bars are no part of it.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!inView(widget()))
+            state.invisible = state.offscreen = true;
+        state.readOnly = true;
+        state.selectableText = true;
+        state.multiLine = m_plain != nullptr;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return all();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index != 0)
+            return;
+        if (m_line && m_line->hasSelectedText()) {
+            *start = m_line->selectionStart();
+            *end = *start + int(m_line->selectedText().size());
+        } else if (m_plain && m_plain->textCursor().hasSelection()) {
+            *start = m_plain->textCursor().selectionStart();
+            *end = m_plain->textCursor().selectionEnd();
+        }
+    }
+    int selectionCount() const override
+    {
+        int start = 0, end = 0;
+        selection(0, &start, &end);
+        return start == end ? 0 : 1;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { setSelection(0, cursorPosition(), cursorPosition()); }
+    void setSelection(int, int start, int end) override
+    {
+        if (m_line) {
+            m_line->setSelection(start, end - start);
+        } else if (m_plain) {
+            QTextCursor cursor = m_plain->textCursor();
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            m_plain->setTextCursor(cursor);
+        }
+    }
+    int cursorPosition() const override
+    {
+        return m_line ? m_line->cursorPosition() : m_plain ? m_plain->textCursor().position() : 0;
+    }
+    void setCursorPosition(int position) override { setSelection(0, position, position); }
+    QString text(int start, int end) const override { return all().mid(start, end - start); }
+    int characterCount() const override { return int(all().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return QString();
+    }
+
+private:
+    QString all() const
+    {
+        return m_line ? m_line->text() : m_plain ? m_plain->toPlainText() : QString();
+    }
+    QLineEdit* m_line;
+    QPlainTextEdit* m_plain;
+};
+
+QAccessibleInterface* textBoxAccessible(const QString&, QObject* object)
+{
+    if (object && object->isWidgetType() && object->property(kTextBox).toBool())
+        return new TextBoxAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 // Made on its window: a box without a parent would lay out its empty document
 // in the application's default font, loading a font nothing shows.
 QWidget* makeBox(Form& form, bool multiLine)
@@ -108,12 +216,14 @@ QWidget* makeBox(Form& form, bool multiLine)
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setFrameShape(QFrame::StyledPanel);
+        box->setProperty(kTextBox, true);
         return box;
     }
     auto* box = new QLineEdit(form.client());
     box->setStyle(panelCache());
     box->setReadOnly(true);
     box->setFrame(true);
+    box->setProperty(kTextBox, true);
     return box;
 }
 
@@ -121,6 +231,15 @@ QWidget* makeBox(Form& form, bool multiLine)
 
 TextBox::TextBox(Form& form, bool multiLine) : Control(form, makeBox(form, multiLine)), m_multiLine(multiLine)
 {
+    static const bool accessible = (QAccessible::installFactory(textBoxAccessible), true);
+    (void)accessible;
+    // A one-line box is asked for while Qt makes it, before it is marked ours, and
+    // Qt's own answer is kept: forget it, so the factory above answers from now on.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(m_widget);
+    if (face && !dynamic_cast<TextBoxAccessible*>(face)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+        QAccessible::queryAccessibleInterface(m_widget);
+    }
 }
 
 QString TextBox::text() const

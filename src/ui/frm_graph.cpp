@@ -183,6 +183,8 @@ void FrmGraph::load()
             row.wordWrap ? downward(GraphTexts::tr("Seconds", "down the axis, a letter a line"))
                          : GraphTexts::tr(row.caption);
         auto label = std::make_unique<platform::Label>(f, caption);
+        if (row.wordWrap)
+            label->speakAs(GraphTexts::tr(row.caption));
         label->setPlace(row.left, row.top, row.width, row.height);
         label->applyLook(Look{.align = row.align, .wordWrap = row.wordWrap});
         label->widget()->setObjectName(QStringLiteral("Label%1").arg(row.number));
