@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The game as a screen reader finds it over the accessibility bus, in a private
-# X session: the title picture and Begin, then during a round the goal, both
-# sums and the bits by name, and at the end of the game the validation code box.
+# X session: the title picture and Begin; the main window collapsed, with only
+# what is in view showing; a round won by keys; during the next round the goal,
+# both sums and the bits by name; at the end of the game the window grown, the
+# validation code box and the rest of the end-of-game area showing, Minimize and
+# Beep still not; and the speed graph as a chart of the won round.
 #   e2e_screen_reader.sh BUILD_DIR
 # Exits 0 when every check passes, 1 on the first failure, 77 when the X tools
-# are missing. Leaves BUILD_DIR/e2e-screen-reader.txt, the last tree read,
+# are missing. Leaves BUILD_DIR/e2e-screen-reader.txt, the last tree read, the
+# trees of the main window collapsed and grown and of the graph
+# (BUILD_DIR/e2e-screen-reader-{collapsed,grown,graph}.txt),
 # BUILD_DIR/e2e-screen-reader-events.txt, the checked-state changes heard, and
 # BUILD_DIR/e2e-screen-reader.log (the game's output).
 set -u
@@ -24,7 +29,26 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 CAPTION_TITLE="Quillorn"
 CAPTION_IDLE="Quillorn 3.04 (990113)"
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
-CAPTION_LOST="Score: 0"
+CAPTION_ROUND2="Score: 1, Now playing round: 2"
+CAPTION_LOST="Score: 1"
+# Speed Graph at (1920, 5460; 1215 x 255) twips.
+GRAPH_X=$((128 + 81 / 2)) GRAPH_Y=$((364 + 17 / 2))
+# The end-of-game area, ROLE<tab>NAME a line: out of view while collapsed.
+END_AREA="push button	Exit
+push button	Play Again
+push button	Speed Graph
+text	Validation code
+text	Scoreboard address
+text	Address to send the validation code to
+label	(Highlight ENTIRE Validation Code, then press Control-C to copy.)
+label	Validation Code:
+label	Check
+label	to see
+label	if you qualify to be listed in the top 50, then copy your Validation
+label	Code above and send it to:"
+# Kept out of view for good.
+NEVER_IN_VIEW="push button	Minimize
+push button	Beep"
 BEGIN_X=$((168 + 65 / 2)) BEGIN_Y=$((184 + 25 / 2))
 START_X=$((9 + 65 / 2)) START_Y=$((128 + 25 / 2))
 # The blue bit worth 128 >> k is 33 x 39 pixels at (8 + 32 k, 80).
@@ -52,9 +76,66 @@ check_title()
     activate_window "$TITLE_WID"
     click_client "$TITLE_WID" "$BEGIN_X" "$BEGIN_Y"
     WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
+}
+
+# seen ROLE NAME: "showing visible" (each 1 or 0) of the first object of that
+# role and name in the tree; nothing when there is none.
+seen()
+{
+    awk -F'\t' -v role="$1" -v name="$2" '$2 == role && $3 == name { print $6 " " $10; exit }' "$TREE"
+}
+
+# e2e_area_seen LIST EXPECTED: every object of LIST reads EXPECTED ("1 1" or "0 0").
+e2e_area_seen()
+{
+    read_tree || return 1
+    local role name got
+    while IFS=$'\t' read -r role name; do
+        got=$(seen "$role" "$name")
+        E2E_SEEN="$role «$name»: showing and visible «$got»"
+        [ "$got" = "$2" ] || return 1
+    done <<<"$1"
+}
+
+e2e_no_empty_label_read()
+{
+    local empty
+    empty=$(awk -F'\t' '$2 == "label" && $3 == "" && ($6 == 1 || $10 == 1)' "$TREE" | wc -l)
+    E2E_SEEN="$empty empty labels read"
+    ((empty == 0))
+}
+
+# The main window collapsed, as it opens: the end-of-game area and the controls
+# kept out of view are in the tree, neither visible nor showing; empty labels
+# are passed over; what is in view shows.
+check_collapsed()
+{
+    poll_until "$E2E_TIMEOUT" "the end-of-game area out of view" e2e_area_seen "$END_AREA" "0 0"
+    e2e_area_seen "$NEVER_IN_VIEW" "0 0" || fail "collapsed: $E2E_SEEN"
+    e2e_no_empty_label_read || fail "collapsed: $E2E_SEEN"
+    e2e_area_seen "push button	Start
+push button	Submit
+label	Difficulty: Normal" "1 1" || fail "collapsed: $E2E_SEEN"
+    cp "$TREE" "$BUILD_DIR/e2e-screen-reader-collapsed.txt"
+    pass "collapsed: the end-of-game area, Minimize and Beep neither visible nor showing, no empty label read"
+}
+
+# Round 1 won from the keyboard, as a player of a screen reader plays it.
+check_round_won()
+{
     activate_window "$WID"
     click_client "$WID" "$START_X" "$START_Y"
     wait_for_name "$WID" "$CAPTION_ROUND1"
+    poll_until "$E2E_TIMEOUT" "the goal on the accessibility bus" e2e_goal_read
+    local k
+    for k in $(bit_keys "$GOAL"); do
+        press_key "$WID" "$k"
+    done
+    press_key "$WID" Return
+    wait_for_name "$WID" "$CAPTION_ROUND2"
+    pass "a round won by the keys for goal $GOAL"
+    press_key "$WID" Return
+    wait_for_name "$WID" "Score: 1, Now playing round: 2"
 }
 
 # Every window is a frame, and no picture without a name (a background tile,
@@ -129,6 +210,8 @@ check_round()
 {
     poll_until "$E2E_TIMEOUT" "the goal, the computer's sum and its bits to agree" e2e_round_consistent
     pass "during the round: goal $GOAL, computer's sum and «Computer bit …» names agree"
+    # What the reader hears from here on: the changes the next click brings.
+    HEARD=$(wc -l <"$EVENTS")
     # A wrong answer, whatever the goal: the bit worth 128 unless that is the goal.
     BIT=128
     ((GOAL == 128)) && BIT=64
@@ -138,10 +221,10 @@ check_round()
     poll_until "$E2E_TIMEOUT" "«Your bit $BIT, 1» and your sum $BIT" e2e_bit_lit
     pass "a click lights «Your bit $BIT, 1», checked, and your sum reads $BIT"
     poll_until "$E2E_TIMEOUT" "the reader to be told «Your bit $BIT, 1» is checked" \
-        grep -qxF "Your bit $BIT, 1"$'\t'1 "$EVENTS"
+        e2e_told_since "$HEARD" "Your bit $BIT, 1"$'\t'1
     local told
-    told=$(grep -c "^Your bit " "$EVENTS")
-    ((told == 1)) || fail "the reader was told of $told changes of your bits, not one: $(grep "^Your bit " "$EVENTS" | tr '\t\n' '=|')"
+    told=$(tail -n +$((HEARD + 1)) "$EVENTS" | grep -c "^Your bit ")
+    ((told == 1)) || fail "the reader was told of $told changes of your bits, not one: $(tail -n +$((HEARD + 1)) "$EVENTS" | grep "^Your bit " | tr '\t\n' '=|')"
     pass "the reader is told once, as it happens, that «Your bit $BIT» is checked"
 }
 
@@ -154,12 +237,59 @@ e2e_code_read()
     [[ $text == "$TOO_LOW"* ]]
 }
 
+e2e_told_since() { tail -n +$(($1 + 1)) "$EVENTS" | grep -qxF "$2"; }
+
+e2e_summary_read()
+{
+    SUMMARY=$(awk -F'\t' '$2 == "label" && $6 == 1 && index($3, "You won 1 round in ") == 1 { print $3; exit }' "$TREE")
+    E2E_SEEN="summary «$SUMMARY»"
+    [ -n "$SUMMARY" ]
+}
+
+# The graph of one won round: a chart named, described and read as text; its
+# axes read as words.
+e2e_graph_read()
+{
+    read_tree || return 1
+    local chart description values
+    chart=$(awk -F'\t' '$1 == "Graph" && $2 == "chart" && $6 == 1' "$TREE")
+    E2E_SEEN="chart «$chart»"
+    [ "$(printf '%s\n' "$chart" | cut -f3)" = "Seconds per won round" ] || return 1
+    description=$(printf '%s\n' "$chart" | cut -f4)
+    values=$(printf '%s\n' "$chart" | cut -f5)
+    [[ $description =~ ^1\ round\ won,\ in\ [0-9.]+\ s\.$ ]] || return 1
+    [[ $values =~ ^Round\ 1:\ [0-9.]+\ s$ ]] || return 1
+    [ "${description#*in }" = "${values#*: }." ] || return 1
+    [ "$(seen label Seconds)" = "1 1" ] && [ "$(seen label Round)" = "1 1" ] || return 1
+    [ -z "$(seen label "S e c o n d s")" ]
+}
+
 check_game_over()
 {
+    HEARD=$(wc -l <"$EVENTS")
     press_key "$WID" space
     wait_for_name "$WID" "$CAPTION_LOST"
     poll_until "$E2E_TIMEOUT" "the validation code box to say why there is no code" e2e_code_read
     pass "after a wrong sum the box «Validation code» reads «$TOO_LOW»"
+    poll_until "$E2E_TIMEOUT" "the end-of-game area in view" e2e_area_seen "$END_AREA" "1 1"
+    e2e_area_seen "$NEVER_IN_VIEW" "0 0" || fail "grown: $E2E_SEEN"
+    e2e_summary_read || fail "grown: $E2E_SEEN"
+    e2e_no_empty_label_read || fail "grown: $E2E_SEEN"
+    local name
+    for name in Exit "Play Again" "Speed Graph" "Validation Code:"; do
+        poll_until "$E2E_TIMEOUT" "the reader to be told «$name» came into view" \
+            e2e_told_since "$HEARD" "$name"$'\t'showing$'\t'1
+    done
+    e2e_told_since "$HEARD" "Beep"$'\t'showing$'\t'1 && fail "the reader was told Beep came into view"
+    cp "$TREE" "$BUILD_DIR/e2e-screen-reader-grown.txt"
+    pass "grown: the end-of-game area visible and showing, «$SUMMARY»; Minimize and Beep still not"
+    click_client "$WID" "$GRAPH_X" "$GRAPH_Y"
+    local graph
+    graph=$(wait_for_window Graph) || exit 1
+    poll_until "$E2E_TIMEOUT" "the graph as a chart of the won round" e2e_graph_read
+    cp "$TREE" "$BUILD_DIR/e2e-screen-reader-graph.txt"
+    pass "graph: chart «Seconds per won round», «$(awk -F'\t' '$2 == "chart" { print $4 }' "$TREE")», axes «Seconds» and «Round»"
+    close_window "$graph"
     close_window "$WID"
     wait_game_exit "$E2E_TIMEOUT"
     [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
@@ -180,6 +310,8 @@ main()
     poll_until "$E2E_TIMEOUT" "the event listener to start" grep -qx ready "$EVENTS"
     start_game --accessible "$LOG" "$GAME"
     check_title
+    check_collapsed
+    check_round_won
     check_round
     check_game_over
     printf 'e2e_screen_reader: all checks passed in %ss on %s\n' $((SECONDS - t0)) "$DISPLAY"
