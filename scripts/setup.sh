@@ -13,7 +13,7 @@ set -eu
 # The scoreboard is on Boost's Beast and Asio, headers only.
 BUILD_PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 qt6-svg-dev fonts-liberation fontconfig qt6-wayland \
-libboost1.81-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev"
+libboost1.81-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev qt6-translations-l10n"
 
 # Making the .deb (`make package`).
 # dpkg-buildpackage insists on build-essential besides the Build-Depends.

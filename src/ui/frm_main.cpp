@@ -4,6 +4,7 @@
 #include "ui/config.h"
 #include "ui/pictures.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
 
@@ -16,6 +17,11 @@ using platform::kBlue;
 using platform::kRed;
 using platform::kWhite;
 using platform::kYellow;
+
+// The window's texts in the player's language.
+struct MainTexts {
+    Q_DECLARE_TR_FUNCTIONS(frmMain)
+};
 
 namespace {
 
@@ -37,15 +43,18 @@ constexpr int kValuePitch = 32;
 constexpr double kFirstValueCentre = 9.5;
 constexpr int kBallRadius = 13;
 
-QString bitName(const QString& whose, int value, const platform::Picture& face,
+// Whose bit it is, its value, and what its face shows.
+QString bitName(bool computers, int value, const platform::Picture& face,
                 const platform::Image& unlit, const platform::Image& lit)
 {
-    QString state = QStringLiteral("blank");
+    QString state = MainTexts::tr("blank");
     if (face == lit.picture())
         state = QStringLiteral("1");
     else if (face == unlit.picture())
         state = QStringLiteral("0");
-    return QStringLiteral("%1 %2, %3").arg(whose).arg(value).arg(state);
+    return (computers ? MainTexts::tr("Computer bit %1, %2") : MainTexts::tr("Your bit %1, %2"))
+        .arg(value)
+        .arg(state);
 }
 
 struct LabelRow {
@@ -159,7 +168,8 @@ void FrmMain::buildPictures()
         {&FrmMain::m_image7, {4080, 1200, 840, 570}, pictures::bluePanel, nullptr, nullptr},
         {&FrmMain::m_imgRedBall, {180, 765, 390, 390}, pictures::redBall, nullptr, nullptr},
         {&FrmMain::m_imgBitValues, {225, 870, 3540, 150}, pictures::bitValues,
-         "Values for each bit", "Bit values: 128, 64, 32, 16, 8, 4, 2, 1"},
+         QT_TRANSLATE_NOOP("frmMain", "Values for each bit"),
+         QT_TRANSLATE_NOOP("frmMain", "Bit values: 128, 64, 32, 16, 8, 4, 2, 1")},
         // Picture holders, out of view to the right of the window.
         {&FrmMain::m_imgRed0, {6240, 240, 405, 480}, pictures::redBit0, nullptr, nullptr},
         {&FrmMain::m_imgRed1, {6720, 240, 405, 480}, pictures::redBit1, nullptr, nullptr},
@@ -174,15 +184,15 @@ void FrmMain::buildPictures()
         image->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
         image->setPicture(row.picture());
         if (row.toolTip)
-            image->applyLook(Look{.toolTip = QString::fromUtf8(row.toolTip)});
+            image->applyLook(Look{.toolTip = MainTexts::tr(row.toolTip)});
         if (row.name)
-            image->setAccessibleName(QString::fromUtf8(row.name));
+            image->setAccessibleName(MainTexts::tr(row.name));
     }
     // The ball stands over the column of the bit the computer decides next.
     m_imgRedBall->nameBy([ball = m_imgRedBall.get(), strip = m_imgBitValues.get()] {
         const int column = qBound(0, qRound((ball->left() + kBallRadius - strip->left() -
                                              kFirstValueCentre) / double(kValuePitch)), 7);
-        return QStringLiteral("Computer's ball, at bit %1").arg(128 >> column);
+        return MainTexts::tr("Computer's ball, at bit %1").arg(128 >> column);
     });
 }
 
@@ -198,43 +208,43 @@ void FrmMain::buildLabels()
     };
     const LabelRow labels[] = {
         {&FrmMain::m_lblRedTotal, {4185, 240, 615, 285},
-         with(sum, [](Look& l) { l.background = kRed; l.toolTip = QStringLiteral("The sum of the computer's clicks"); }),
+         with(sum, [](Look& l) { l.background = kRed; l.toolTip = MainTexts::tr("The sum of the computer's clicks"); }),
          "128"},
         {&FrmMain::m_lblGoal, {4080, 795, 795, 375},
          Look{.foreground = kWhite, .points = 14.25, .bold = true, .align = Align::Center,
-              .toolTip = QStringLiteral("The Goal")},
+              .toolTip = MainTexts::tr("The Goal")},
          "0"},
         {&FrmMain::m_lblBlueTotal, {4185, 1320, 615, 285},
-         with(sum, [](Look& l) { l.background = kBlue; l.toolTip = QStringLiteral("The sum of your clicks"); }),
+         with(sum, [](Look& l) { l.background = kBlue; l.toolTip = MainTexts::tr("The sum of your clicks"); }),
          "128"},
         {&FrmMain::m_lblDifficulty, {1080, 1920, 2895, 255},
-         Look{.foreground = kRed, .align = Align::Center, .toolTip = QStringLiteral("Current difficulty")},
+         Look{.foreground = kRed, .align = Align::Center, .toolTip = MainTexts::tr("Current difficulty")},
          "Difficulty: Normal"},
         {&FrmMain::m_lblDelay, {1080, 2160, 2865, 255},
-         with(status, [](Look& l) { l.toolTip = QStringLiteral("Computer speed per bit"); }),
+         with(status, [](Look& l) { l.toolTip = MainTexts::tr("Computer speed per bit"); }),
          "Delay: 2 seconds"},
         {&FrmMain::m_lblProjected, {120, 2400, 2295, 255},
          Look{.foreground = kWhite, .align = Align::Left,
-              .toolTip = QStringLiteral("How far you are expected to get with your current SPR")},
+              .toolTip = MainTexts::tr("How far you are expected to get with your current SPR")},
          "Projected Score: < 121"},
         {&FrmMain::m_lblSpeed, {2520, 2400, 2295, 255},
-         Look{.foreground = kWhite, .align = Align::Right, .toolTip = QStringLiteral("Your seconds per round")},
+         Look{.foreground = kWhite, .align = Align::Right, .toolTip = MainTexts::tr("Your seconds per round")},
          "Last: n/a , SPR: n/a"},
         {&FrmMain::m_lblScore, {120, 2760, 4815, 375},
          Look{.foreground = kYellow, .align = Align::Left, .wordWrap = true}, ""},
         {&FrmMain::m_label1, {120, 3240, 4815, 255}, Look{.foreground = kYellow, .align = Align::Center},
-         "(Highlight ENTIRE Validation Code, then press Control-C to copy.)"},
+         QT_TRANSLATE_NOOP("frmMain", "(Highlight ENTIRE Validation Code, then press Control-C to copy.)")},
         {&FrmMain::m_lblValidationCode, {120, 3480, 4815, 255},
-         Look{.foreground = kYellow, .bold = true, .align = Align::Center}, "Validation Code:"},
-        {&FrmMain::m_lblSubmit1, {120, 4560, 495, 255}, end, "Check"},
-        {&FrmMain::m_label3, {4410, 4560, 525, 255}, end, "to see"},
+         Look{.foreground = kYellow, .bold = true, .align = Align::Center}, QT_TRANSLATE_NOOP("frmMain", "Validation Code:")},
+        {&FrmMain::m_lblSubmit1, {120, 4560, 495, 255}, end, QT_TRANSLATE_NOOP("frmMain", "Check")},
+        {&FrmMain::m_label3, {4410, 4560, 525, 255}, end, QT_TRANSLATE_NOOP("frmMain", "to see")},
         {&FrmMain::m_label2, {120, 4830, 4845, 255}, end,
-         "if you qualify to be listed in the top 50, then copy your Validation"},
-        {&FrmMain::m_label4, {360, 5085, 1995, 255}, end, "Code above and send it to:"},
+         QT_TRANSLATE_NOOP("frmMain", "if you qualify to be listed in the top 50, then copy your Validation")},
+        {&FrmMain::m_label4, {360, 5085, 1995, 255}, end, QT_TRANSLATE_NOOP("frmMain", "Code above and send it to:")},
     };
     for (const LabelRow& row : labels) {
         auto& label = this->*row.member;
-        label = std::make_unique<platform::Label>(m_form, QString::fromUtf8(row.caption));
+        label = std::make_unique<platform::Label>(m_form, MainTexts::tr(row.caption));
         label->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
         label->applyLook(row.look);
     }
@@ -260,11 +270,11 @@ void FrmMain::buildBitRows()
         m_cmdBlue[k]->widget()->setObjectName(QStringLiteral("cmdBlue%1").arg(128 >> k));
         // A face shows no text: the screen reader hears the bit and what its face shows.
         m_cmdRed[k]->nameBy([b = m_cmdRed[k].get(), k, this] {
-            return bitName(QStringLiteral("Computer bit"), 128 >> k, b->picture(), *m_imgRed0,
+            return bitName(true, 128 >> k, b->picture(), *m_imgRed0,
                            *m_imgRed1);
         });
         m_cmdBlue[k]->nameBy([b = m_cmdBlue[k].get(), k, this] {
-            return bitName(QStringLiteral("Your bit"), 128 >> k, b->picture(), *m_imgBlue0,
+            return bitName(false, 128 >> k, b->picture(), *m_imgBlue0,
                            *m_imgBlue1);
         });
         // A lit bit is a checked one, not only in its name.
@@ -279,18 +289,18 @@ void FrmMain::buildButtons()
 {
     const Look button{};
     const ButtonRow buttons[] = {
-        {&FrmMain::m_cmdStart, {135, 1920, 975, 375}, button, "Start", true, true},
-        {&FrmMain::m_cmdSubmit, {3960, 1920, 975, 375}, button, "Submit", false, true},
-        {&FrmMain::m_cmdExit, {120, 5400, 1095, 375}, button, "Exit", false, true},
-        {&FrmMain::m_cmdShowGraph, {1920, 5460, 1215, 255}, button, "Speed Graph", true, true},
-        {&FrmMain::m_cmdPlayAgain, {3840, 5415, 1095, 375}, button, "Play Again", false, true},
+        {&FrmMain::m_cmdStart, {135, 1920, 975, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Start"), true, true},
+        {&FrmMain::m_cmdSubmit, {3960, 1920, 975, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Submit"), false, true},
+        {&FrmMain::m_cmdExit, {120, 5400, 1095, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Exit"), false, true},
+        {&FrmMain::m_cmdShowGraph, {1920, 5460, 1215, 255}, button, QT_TRANSLATE_NOOP("frmMain", "Speed Graph"), true, true},
+        {&FrmMain::m_cmdPlayAgain, {3840, 5415, 1095, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Play Again"), false, true},
         // Below the expanded area, reached only from the keyboard.
-        {&FrmMain::m_cmdMinimize, {3840, 6480, 1095, 375}, button, "Minimize", true, false},
-        {&FrmMain::m_cmdBeep, {3840, 7035, 1095, 360}, button, "Beep", false, false},
+        {&FrmMain::m_cmdMinimize, {3840, 6480, 1095, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Minimize"), true, false},
+        {&FrmMain::m_cmdBeep, {3840, 7035, 1095, 360}, button, QT_TRANSLATE_NOOP("frmMain", "Beep"), false, false},
     };
     for (const ButtonRow& row : buttons) {
         auto& b = this->*row.member;
-        b = std::make_unique<platform::Button>(m_form, QString::fromUtf8(row.caption));
+        b = std::make_unique<platform::Button>(m_form, MainTexts::tr(row.caption));
         b->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
         b->applyLook(row.look);
         b->setEnabled(row.enabled);
@@ -314,9 +324,9 @@ void FrmMain::buildTextBoxes()
     m_txtEmail->applyLook(Look{.foreground = kRed, .background = kBlack, .align = Align::Center});
     for (auto* t : {m_txtValidationCode.get(), m_txtWWW.get(), m_txtEmail.get()})
         t->setEnabled(false);
-    m_txtValidationCode->setAccessibleName(QStringLiteral("Validation code"));
-    m_txtWWW->setAccessibleName(QStringLiteral("Scoreboard address"));
-    m_txtEmail->setAccessibleName(QStringLiteral("Address to send the validation code to"));
+    m_txtValidationCode->setAccessibleName(MainTexts::tr("Validation code"));
+    m_txtWWW->setAccessibleName(MainTexts::tr("Scoreboard address"));
+    m_txtEmail->setAccessibleName(MainTexts::tr("Address to send the validation code to"));
     m_txtValidationCode->widget()->setObjectName(QStringLiteral("txtValidationCode"));
     m_txtWWW->widget()->setObjectName(QStringLiteral("txtWWW"));
     m_txtEmail->widget()->setObjectName(QStringLiteral("txtEmail"));

@@ -45,6 +45,125 @@
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>blank</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>Computer bit %1, %2</source>
+        <translation>Bit des Computers %1, %2</translation>
+    </message>
+    <message>
+        <source>Your bit %1, %2</source>
+        <translation>Dein Bit %1, %2</translation>
+    </message>
+    <message>
+        <source>Values for each bit</source>
+        <translation>Die Werte der einzelnen Bits</translation>
+    </message>
+    <message>
+        <source>Bit values: 128, 64, 32, 16, 8, 4, 2, 1</source>
+        <translation>Bitwerte: 128, 64, 32, 16, 8, 4, 2, 1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s ball, at bit %1</source>
+        <translation>Ball des Computers, bei Bit %1</translation>
+    </message>
+    <message>
+        <source>The sum of the computer&apos;s clicks</source>
+        <translation>Die Summe der Klicks des Computers</translation>
+    </message>
+    <message>
+        <source>The Goal</source>
+        <translation>Das Ziel</translation>
+    </message>
+    <message>
+        <source>The sum of your clicks</source>
+        <translation>Die Summe deiner Klicks</translation>
+    </message>
+    <message>
+        <source>Current difficulty</source>
+        <translation>Aktuelle Schwierigkeit</translation>
+    </message>
+    <message>
+        <source>Computer speed per bit</source>
+        <translation>Tempo des Computers pro Bit</translation>
+    </message>
+    <message>
+        <source>How far you are expected to get with your current SPR</source>
+        <translation>Wie weit du mit deiner aktuellen S/R voraussichtlich kommst</translation>
+    </message>
+    <message>
+        <source>Your seconds per round</source>
+        <translation>Deine Sekunden pro Runde</translation>
+    </message>
+    <message>
+        <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
+        <translation>(Markiere den GANZEN Prüfcode und kopiere ihn mit Strg+C.)</translation>
+    </message>
+    <message>
+        <source>Validation Code:</source>
+        <translation>Prüfcode:</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Auf</translation>
+    </message>
+    <message>
+        <source>to see</source>
+        <translation>steht,</translation>
+    </message>
+    <message>
+        <source>if you qualify to be listed in the top 50, then copy your Validation</source>
+        <translation>ob du unter die besten 50 kommst. Kopiere dann oben deinen</translation>
+    </message>
+    <message>
+        <source>Code above and send it to:</source>
+        <translation>Prüfcode und sende ihn an:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Abgeben</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Speed Graph</source>
+        <translation>Tempokurve</translation>
+    </message>
+    <message>
+        <source>Play Again</source>
+        <translation>Nochmal</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Piep</translation>
+    </message>
+    <message>
+        <source>Validation code</source>
+        <translation>Prüfcode</translation>
+    </message>
+    <message>
+        <source>Scoreboard address</source>
+        <translation>Adresse der Bestenliste</translation>
+    </message>
+    <message>
+        <source>Address to send the validation code to</source>
+        <translation>Adresse für den Prüfcode</translation>
+    </message>
+</context>
+<context>
     <name>frmSplash</name>
     <message>
         <source>Enter desired key for: %1</source>

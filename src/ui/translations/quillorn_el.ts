@@ -45,6 +45,125 @@
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>blank</source>
+        <translation>κενό</translation>
+    </message>
+    <message>
+        <source>Computer bit %1, %2</source>
+        <translation>Bit του υπολογιστή %1, %2</translation>
+    </message>
+    <message>
+        <source>Your bit %1, %2</source>
+        <translation>Το bit σας %1, %2</translation>
+    </message>
+    <message>
+        <source>Values for each bit</source>
+        <translation>Η αξία κάθε bit</translation>
+    </message>
+    <message>
+        <source>Bit values: 128, 64, 32, 16, 8, 4, 2, 1</source>
+        <translation>Αξίες των bit: 128, 64, 32, 16, 8, 4, 2, 1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s ball, at bit %1</source>
+        <translation>Η μπάλα του υπολογιστή, στο bit %1</translation>
+    </message>
+    <message>
+        <source>The sum of the computer&apos;s clicks</source>
+        <translation>Το άθροισμα των κλικ του υπολογιστή</translation>
+    </message>
+    <message>
+        <source>The Goal</source>
+        <translation>Ο στόχος</translation>
+    </message>
+    <message>
+        <source>The sum of your clicks</source>
+        <translation>Το άθροισμα των κλικ σας</translation>
+    </message>
+    <message>
+        <source>Current difficulty</source>
+        <translation>Τρέχουσα δυσκολία</translation>
+    </message>
+    <message>
+        <source>Computer speed per bit</source>
+        <translation>Ταχύτητα υπολογιστή ανά bit</translation>
+    </message>
+    <message>
+        <source>How far you are expected to get with your current SPR</source>
+        <translation>Πόσο μακριά αναμένεται να φτάσετε με τον τρέχοντα Δ/Γ</translation>
+    </message>
+    <message>
+        <source>Your seconds per round</source>
+        <translation>Τα δευτερόλεπτά σας ανά γύρο</translation>
+    </message>
+    <message>
+        <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
+        <translation>(Επιλέξτε ΟΛΟ τον κωδικό επικύρωσης και αντιγράψτε με Control-C.)</translation>
+    </message>
+    <message>
+        <source>Validation Code:</source>
+        <translation>Κωδικός επικύρωσης:</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Δείτε</translation>
+    </message>
+    <message>
+        <source>to see</source>
+        <translation>αν</translation>
+    </message>
+    <message>
+        <source>if you qualify to be listed in the top 50, then copy your Validation</source>
+        <translation>μπαίνετε στους 50 καλύτερους. Μετά αντιγράψτε τον κωδικό</translation>
+    </message>
+    <message>
+        <source>Code above and send it to:</source>
+        <translation>παραπάνω και στείλτε τον στο:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Έναρξη</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Υποβολή</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Έξοδος</translation>
+    </message>
+    <message>
+        <source>Speed Graph</source>
+        <translation>Γράφημα</translation>
+    </message>
+    <message>
+        <source>Play Again</source>
+        <translation>Ξανά</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Ελαχιστοποίηση</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Μπιπ</translation>
+    </message>
+    <message>
+        <source>Validation code</source>
+        <translation>Κωδικός επικύρωσης</translation>
+    </message>
+    <message>
+        <source>Scoreboard address</source>
+        <translation>Διεύθυνση του πίνακα</translation>
+    </message>
+    <message>
+        <source>Address to send the validation code to</source>
+        <translation>Διεύθυνση αποστολής του κωδικού</translation>
+    </message>
+</context>
+<context>
     <name>frmSplash</name>
     <message>
         <source>Enter desired key for: %1</source>

@@ -45,6 +45,125 @@
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>blank</source>
+        <translation>vacío</translation>
+    </message>
+    <message>
+        <source>Computer bit %1, %2</source>
+        <translation>Bit del ordenador %1, %2</translation>
+    </message>
+    <message>
+        <source>Your bit %1, %2</source>
+        <translation>Tu bit %1, %2</translation>
+    </message>
+    <message>
+        <source>Values for each bit</source>
+        <translation>El valor de cada bit</translation>
+    </message>
+    <message>
+        <source>Bit values: 128, 64, 32, 16, 8, 4, 2, 1</source>
+        <translation>Valores de los bits: 128, 64, 32, 16, 8, 4, 2, 1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s ball, at bit %1</source>
+        <translation>Bola del ordenador, en el bit %1</translation>
+    </message>
+    <message>
+        <source>The sum of the computer&apos;s clicks</source>
+        <translation>La suma de los clics del ordenador</translation>
+    </message>
+    <message>
+        <source>The Goal</source>
+        <translation>La meta</translation>
+    </message>
+    <message>
+        <source>The sum of your clicks</source>
+        <translation>La suma de tus clics</translation>
+    </message>
+    <message>
+        <source>Current difficulty</source>
+        <translation>Dificultad actual</translation>
+    </message>
+    <message>
+        <source>Computer speed per bit</source>
+        <translation>Velocidad del ordenador por bit</translation>
+    </message>
+    <message>
+        <source>How far you are expected to get with your current SPR</source>
+        <translation>Hasta dónde llegarás previsiblemente con tu SPR actual</translation>
+    </message>
+    <message>
+        <source>Your seconds per round</source>
+        <translation>Tus segundos por ronda</translation>
+    </message>
+    <message>
+        <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
+        <translation>(Selecciona TODO el código de validación y cópialo con Control-C.)</translation>
+    </message>
+    <message>
+        <source>Validation Code:</source>
+        <translation>Código de validación:</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Mira</translation>
+    </message>
+    <message>
+        <source>to see</source>
+        <translation>para</translation>
+    </message>
+    <message>
+        <source>if you qualify to be listed in the top 50, then copy your Validation</source>
+        <translation>saber si entras en el top 50; luego copia tu código de</translation>
+    </message>
+    <message>
+        <source>Code above and send it to:</source>
+        <translation>validación y envíalo a:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Empezar</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Speed Graph</source>
+        <translation>Gráfica</translation>
+    </message>
+    <message>
+        <source>Play Again</source>
+        <translation>Otra vez</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Pitido</translation>
+    </message>
+    <message>
+        <source>Validation code</source>
+        <translation>Código de validación</translation>
+    </message>
+    <message>
+        <source>Scoreboard address</source>
+        <translation>Dirección del marcador</translation>
+    </message>
+    <message>
+        <source>Address to send the validation code to</source>
+        <translation>Dirección a la que enviar el código de validación</translation>
+    </message>
+</context>
+<context>
     <name>frmSplash</name>
     <message>
         <source>Enter desired key for: %1</source>

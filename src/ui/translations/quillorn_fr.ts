@@ -45,6 +45,125 @@
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>blank</source>
+        <translation>vide</translation>
+    </message>
+    <message>
+        <source>Computer bit %1, %2</source>
+        <translation>Bit de l’ordinateur %1, %2</translation>
+    </message>
+    <message>
+        <source>Your bit %1, %2</source>
+        <translation>Votre bit %1, %2</translation>
+    </message>
+    <message>
+        <source>Values for each bit</source>
+        <translation>La valeur de chaque bit</translation>
+    </message>
+    <message>
+        <source>Bit values: 128, 64, 32, 16, 8, 4, 2, 1</source>
+        <translation>Valeurs des bits&#xa0;: 128, 64, 32, 16, 8, 4, 2, 1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s ball, at bit %1</source>
+        <translation>Balle de l’ordinateur, sur le bit %1</translation>
+    </message>
+    <message>
+        <source>The sum of the computer&apos;s clicks</source>
+        <translation>La somme des clics de l’ordinateur</translation>
+    </message>
+    <message>
+        <source>The Goal</source>
+        <translation>Le but</translation>
+    </message>
+    <message>
+        <source>The sum of your clicks</source>
+        <translation>La somme de vos clics</translation>
+    </message>
+    <message>
+        <source>Current difficulty</source>
+        <translation>Difficulté actuelle</translation>
+    </message>
+    <message>
+        <source>Computer speed per bit</source>
+        <translation>Vitesse de l’ordinateur par bit</translation>
+    </message>
+    <message>
+        <source>How far you are expected to get with your current SPR</source>
+        <translation>Jusqu’où vous devriez aller avec votre SPM actuelle</translation>
+    </message>
+    <message>
+        <source>Your seconds per round</source>
+        <translation>Vos secondes par manche</translation>
+    </message>
+    <message>
+        <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
+        <translation>(Sélectionnez TOUT le code de validation, puis copiez-le par Ctrl+C.)</translation>
+    </message>
+    <message>
+        <source>Validation Code:</source>
+        <translation>Code de validation&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Voir</translation>
+    </message>
+    <message>
+        <source>to see</source>
+        <translation>pour</translation>
+    </message>
+    <message>
+        <source>if you qualify to be listed in the top 50, then copy your Validation</source>
+        <translation>savoir si vous entrez dans le top 50, puis copiez votre code</translation>
+    </message>
+    <message>
+        <source>Code above and send it to:</source>
+        <translation>ci-dessus et envoyez-le à&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Speed Graph</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>Play Again</source>
+        <translation>Rejouer</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Bip</translation>
+    </message>
+    <message>
+        <source>Validation code</source>
+        <translation>Code de validation</translation>
+    </message>
+    <message>
+        <source>Scoreboard address</source>
+        <translation>Adresse du tableau des scores</translation>
+    </message>
+    <message>
+        <source>Address to send the validation code to</source>
+        <translation>Adresse où envoyer le code de validation</translation>
+    </message>
+</context>
+<context>
     <name>frmSplash</name>
     <message>
         <source>Enter desired key for: %1</source>

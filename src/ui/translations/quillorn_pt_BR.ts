@@ -45,6 +45,125 @@
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>blank</source>
+        <translation>vazio</translation>
+    </message>
+    <message>
+        <source>Computer bit %1, %2</source>
+        <translation>Bit do computador %1, %2</translation>
+    </message>
+    <message>
+        <source>Your bit %1, %2</source>
+        <translation>Seu bit %1, %2</translation>
+    </message>
+    <message>
+        <source>Values for each bit</source>
+        <translation>O valor de cada bit</translation>
+    </message>
+    <message>
+        <source>Bit values: 128, 64, 32, 16, 8, 4, 2, 1</source>
+        <translation>Valores dos bits: 128, 64, 32, 16, 8, 4, 2, 1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s ball, at bit %1</source>
+        <translation>Bola do computador, no bit %1</translation>
+    </message>
+    <message>
+        <source>The sum of the computer&apos;s clicks</source>
+        <translation>A soma dos cliques do computador</translation>
+    </message>
+    <message>
+        <source>The Goal</source>
+        <translation>A meta</translation>
+    </message>
+    <message>
+        <source>The sum of your clicks</source>
+        <translation>A soma dos seus cliques</translation>
+    </message>
+    <message>
+        <source>Current difficulty</source>
+        <translation>Dificuldade atual</translation>
+    </message>
+    <message>
+        <source>Computer speed per bit</source>
+        <translation>Velocidade do computador por bit</translation>
+    </message>
+    <message>
+        <source>How far you are expected to get with your current SPR</source>
+        <translation>Até onde você deve chegar com seu SPR atual</translation>
+    </message>
+    <message>
+        <source>Your seconds per round</source>
+        <translation>Seus segundos por rodada</translation>
+    </message>
+    <message>
+        <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
+        <translation>(Selecione TODO o código de validação e copie com Control-C.)</translation>
+    </message>
+    <message>
+        <source>Validation Code:</source>
+        <translation>Código de validação:</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Veja</translation>
+    </message>
+    <message>
+        <source>to see</source>
+        <translation>para</translation>
+    </message>
+    <message>
+        <source>if you qualify to be listed in the top 50, then copy your Validation</source>
+        <translation>saber se você entra no top 50; depois copie seu código de</translation>
+    </message>
+    <message>
+        <source>Code above and send it to:</source>
+        <translation>validação e envie para:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Começar</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Speed Graph</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Play Again</source>
+        <translation>De novo</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Bipe</translation>
+    </message>
+    <message>
+        <source>Validation code</source>
+        <translation>Código de validação</translation>
+    </message>
+    <message>
+        <source>Scoreboard address</source>
+        <translation>Endereço do placar</translation>
+    </message>
+    <message>
+        <source>Address to send the validation code to</source>
+        <translation>Endereço para enviar o código de validação</translation>
+    </message>
+</context>
+<context>
     <name>frmSplash</name>
     <message>
         <source>Enter desired key for: %1</source>

@@ -46,6 +46,125 @@
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>blank</source>
+        <translation>пусто</translation>
+    </message>
+    <message>
+        <source>Computer bit %1, %2</source>
+        <translation>Бит компьютера %1, %2</translation>
+    </message>
+    <message>
+        <source>Your bit %1, %2</source>
+        <translation>Ваш бит %1, %2</translation>
+    </message>
+    <message>
+        <source>Values for each bit</source>
+        <translation>Вес каждого бита</translation>
+    </message>
+    <message>
+        <source>Bit values: 128, 64, 32, 16, 8, 4, 2, 1</source>
+        <translation>Веса битов: 128, 64, 32, 16, 8, 4, 2, 1</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s ball, at bit %1</source>
+        <translation>Мяч компьютера, у бита %1</translation>
+    </message>
+    <message>
+        <source>The sum of the computer&apos;s clicks</source>
+        <translation>Сумма щелчков компьютера</translation>
+    </message>
+    <message>
+        <source>The Goal</source>
+        <translation>Цель</translation>
+    </message>
+    <message>
+        <source>The sum of your clicks</source>
+        <translation>Сумма ваших щелчков</translation>
+    </message>
+    <message>
+        <source>Current difficulty</source>
+        <translation>Текущая сложность</translation>
+    </message>
+    <message>
+        <source>Computer speed per bit</source>
+        <translation>Скорость компьютера на бит</translation>
+    </message>
+    <message>
+        <source>How far you are expected to get with your current SPR</source>
+        <translation>Докуда вы, скорее всего, дойдёте с нынешним с/р</translation>
+    </message>
+    <message>
+        <source>Your seconds per round</source>
+        <translation>Ваши секунды на раунд</translation>
+    </message>
+    <message>
+        <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
+        <translation>(Выделите ВЕСЬ код проверки и скопируйте его: Control-C.)</translation>
+    </message>
+    <message>
+        <source>Validation Code:</source>
+        <translation>Код проверки:</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>На</translation>
+    </message>
+    <message>
+        <source>to see</source>
+        <translation>видно,</translation>
+    </message>
+    <message>
+        <source>if you qualify to be listed in the top 50, then copy your Validation</source>
+        <translation>попали ли вы в первые 50. Затем скопируйте код проверки</translation>
+    </message>
+    <message>
+        <source>Code above and send it to:</source>
+        <translation>выше и отправьте его на:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Ответ</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Speed Graph</source>
+        <translation>График</translation>
+    </message>
+    <message>
+        <source>Play Again</source>
+        <translation>Ещё раз</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Сигнал</translation>
+    </message>
+    <message>
+        <source>Validation code</source>
+        <translation>Код проверки</translation>
+    </message>
+    <message>
+        <source>Scoreboard address</source>
+        <translation>Адрес таблицы рекордов</translation>
+    </message>
+    <message>
+        <source>Address to send the validation code to</source>
+        <translation>Адрес для отправки кода проверки</translation>
+    </message>
+</context>
+<context>
     <name>frmSplash</name>
     <message>
         <source>Enter desired key for: %1</source>
