@@ -237,9 +237,11 @@ e2e_blue_sum_cleared()
 {
     read_tree || return 1
     local sum
-    sum=$(described "The sum of your clicks") || return 1
-    E2E_SEEN="your sum «$sum»"
-    [ -z "$(trim "$sum")" ]
+    # Cleared, your sum is an empty label, which a reader passes over: in the
+    # tree, not showing.
+    sum=$(awk -F'\t' '$2 == "label" && $4 == "The sum of your clicks" { print "«" $3 "» showing " $6; exit }' "$TREE")
+    E2E_SEEN="your sum $sum"
+    [ "$sum" = "«» showing 0" ]
 }
 
 # Escape during the next round; the computer completes the goal and the game is

@@ -140,11 +140,18 @@ check_factor()
     local red blue
     red=$(face_colours "$shot" "$F" "$RED_FACE_X" "$RED_FACE_Y")
     blue=$(face_colours "$shot" "$F" "$BLUE_FACE_X" "$BLUE_FACE_Y")
-    # Pixel art of at most 16 colours stays so when scaled without smoothing;
-    # smoothed at 1.5 it would blend into dozens.
-    ((red >= 4 && red <= 16)) || fail "at scale $F the red face has $red colours (smoothed or blank?)"
-    ((blue >= 4 && blue <= 16)) || fail "at scale $F the blue face has $blue colours (smoothed or blank?)"
-    pass "scale $F: faces of $red and $blue colours"
+    # Pixel art of at most 16 colours stays so when scaled without smoothing at
+    # a whole factor; between whole factors the faces are drawn afresh, with
+    # gradients and smooth curves (tst_density compares them with the drawing
+    # for the factor, pixel by pixel), and only must not be blank.
+    ((red >= 4 && blue >= 4)) || fail "at scale $F the faces have $red and $blue colours (blank?)"
+    if [ "${F%.*}" = "$F" ]; then
+        ((red <= 16)) || fail "at scale $F the red face has $red colours (smoothed?)"
+        ((blue <= 16)) || fail "at scale $F the blue face has $blue colours (smoothed?)"
+        pass "scale $F: pixel-art faces of $red and $blue colours"
+    else
+        pass "scale $F: faces drawn for the factor, of $red and $blue colours"
+    fi
 
     local what pattern left right width
     for what in projected delay; do

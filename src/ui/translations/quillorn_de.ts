@@ -116,11 +116,11 @@
     </message>
     <message>
         <source>if you qualify to be listed in the top 50, then copy your Validation</source>
-        <translation>ob du unter die besten 50 kommst. Kopiere dann oben deinen</translation>
+        <translation>ob du unter die besten 50 kommst. Kopiere dann den Prüfcode</translation>
     </message>
     <message>
         <source>Code above and send it to:</source>
-        <translation>Prüfcode und sende ihn an:</translation>
+        <translation>oben und sende ihn an:</translation>
     </message>
     <message>
         <source>Start</source>

@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
-        <translation>(Επιλέξτε ΟΛΟ τον κωδικό επικύρωσης και αντιγράψτε με Control-C.)</translation>
+        <translation>(Επιλέξτε ΟΛΟ τον κωδικό και αντιγράψτε με Control-C.)</translation>
     </message>
     <message>
         <source>Validation Code:</source>
@@ -116,11 +116,11 @@
     </message>
     <message>
         <source>if you qualify to be listed in the top 50, then copy your Validation</source>
-        <translation>μπαίνετε στους 50 καλύτερους. Μετά αντιγράψτε τον κωδικό</translation>
+        <translation>μπαίνετε στους 50 πρώτους. Μετά αντιγράψτε τον κωδικό σας</translation>
     </message>
     <message>
         <source>Code above and send it to:</source>
-        <translation>παραπάνω και στείλτε τον στο:</translation>
+        <translation>και στείλτε τον στο:</translation>
     </message>
     <message>
         <source>Start</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Minimize</source>
-        <translation>Ελαχιστοποίηση</translation>
+        <translation>Σμίκρυνση</translation>
     </message>
     <message>
         <source>Beep</source>

@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
-        <translation>(Selecciona TODO el código de validación y cópialo con Control-C.)</translation>
+        <translation>(Selecciona TODO el código y cópialo con Control-C.)</translation>
     </message>
     <message>
         <source>Validation Code:</source>

@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>(Highlight ENTIRE Validation Code, then press Control-C to copy.)</source>
-        <translation>(Sélectionnez TOUT le code de validation, puis copiez-le par Ctrl+C.)</translation>
+        <translation>(Sélectionnez TOUT le code, puis copiez-le avec Ctrl+C.)</translation>
     </message>
     <message>
         <source>Validation Code:</source>
