@@ -43,9 +43,11 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
 setup: not a Debian-like system, so nothing is installed here. Install yourself:
   to build:   CMake 3.21 or later, Ninja, a C++20 compiler (GCC, Clang or MSVC),
               Qt 6.3 or later with Core, Gui, Widgets, Network, Sql (SQLite
-              driver), Svg and Test, Boost 1.81 or later (the headers of Beast and Asio), and the
+              driver), Svg and Test, Qt Linguist's tools (the translations),
+              Boost 1.81 or later (the headers of Beast and Asio), and the
               Liberation Sans font (the title picture is drawn with it at build time)
-  to play:    the Liberation fonts (the windows are laid out for Arial's metrics)
+  to play:    the Liberation fonts (the windows are laid out for Arial's metrics);
+              Qt's own translations put its buttons in the player's language
   to test:    on X11 systems, Xvfb, xauth, xdpyinfo, xprop, xwininfo, xdotool,
               openbox, xfwm4, i3, wmctrl, weston, Qt's Wayland plug-in,
               ImageMagick and desktop-file-utils (the end-to-end tests
