@@ -2,6 +2,7 @@
 #include "platform/chart.h"
 
 #include "platform/in_view.h"
+#include "platform/read_only_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -29,7 +30,7 @@ public:
 
 // A chart for a screen reader: its name and description, and its values as
 // read-only text.
-class ChartAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class ChartAccessible final : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit ChartAccessible(ChartWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Chart), m_chart(widget)
@@ -52,29 +53,11 @@ public:
         state.multiLine = true;
         return state;
     }
-
-    // Read-only text: no selection, the caret at the start.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return all().mid(start, end - start); }
+    using ReadOnlyText::text;
     QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
-    int characterCount() const override { return int(all().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        *start = *end = offset;
-        return QString();
-    }
+    QString wholeText() const override { return m_chart->values.join(QLatin1Char('\n')); }
 
 private:
-    QString all() const { return m_chart->values.join(QLatin1Char('\n')); }
     ChartWidget* m_chart;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/form.h"
 #include "platform/in_view.h"
+#include "platform/read_only_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -102,7 +103,7 @@ constexpr const char* kTextBox = "quillornTextBox";
 
 // A box for a screen reader: read-only text it can read and select, named as
 // the game names it, not shown while the box lies out of view.
-class TextBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class TextBoxAccessible final : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit TextBoxAccessible(QWidget* box)
         : QAccessibleWidget(box, QAccessible::EditableText),
@@ -134,9 +135,10 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return all();
+            return wholeText();
         return QAccessibleWidget::text(t);
     }
+    using ReadOnlyText::text;
 
     void selection(int index, int* start, int* end) const override
     {
@@ -175,22 +177,12 @@ public:
         return m_line ? m_line->cursorPosition() : m_plain ? m_plain->textCursor().position() : 0;
     }
     void setCursorPosition(int position) override { setSelection(0, position, position); }
-    QString text(int start, int end) const override { return all().mid(start, end - start); }
-    int characterCount() const override { return int(all().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        *start = *end = offset;
-        return QString();
-    }
-
-private:
-    QString all() const
+    QString wholeText() const override
     {
         return m_line ? m_line->text() : m_plain ? m_plain->toPlainText() : QString();
     }
+
+private:
     QLineEdit* m_line;
     QPlainTextEdit* m_plain;
 };

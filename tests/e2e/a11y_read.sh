@@ -45,12 +45,13 @@ window_captions() { awk -F'\t' '$2 == "frame" && $6 == 1 { print $1 }' "$TREE"; 
 # frame_size CAPTION: WIDTHxHEIGHT of the window on screen with that caption.
 frame_size() { awk -F'\t' -v c="$1" '$2 == "frame" && $6 == 1 && $1 == c { print $9; exit }' "$TREE"; }
 
-# The goal of the round in play, as the goal label reads it; sets GOAL.
+# e2e_goal_read [TIP]: the goal of the round in play, as the goal label reads
+# it (the label TIP describes, "The Goal" unless told); sets GOAL.
 e2e_goal_read()
 {
     read_tree || { E2E_SEEN="no tree: $(head -c 200 "$TREE.err")"; return 1; }
     local goal
-    goal=$(trim "$(described "The Goal")") || { E2E_SEEN="no goal label"; return 1; }
+    goal=$(trim "$(described "${1:-The Goal}")") || { E2E_SEEN="no goal label"; return 1; }
     E2E_SEEN="goal «$goal»"
     [[ $goal =~ ^[0-9]+$ ]] && ((goal >= 1 && goal <= 255)) || return 1
     GOAL=$goal
@@ -67,4 +68,16 @@ bit_keys()
         (($1 & (128 >> k))) && keys+=("${E2E_BIT_KEYS[k]}")
     done
     printf '%s\n' "${keys[*]}"
+}
+
+# play_goal_by_keys [TIP]: reads the goal (see e2e_goal_read) and types its bits
+# into the main window WID with the default keys; Enter submits.
+play_goal_by_keys()
+{
+    poll_until "$E2E_TIMEOUT" "the goal on the accessibility bus" e2e_goal_read "${1:-The Goal}"
+    local k
+    for k in $(bit_keys "$GOAL"); do
+        press_key "$WID" "$k"
+    done
+    press_key "$WID" Return
 }

@@ -212,17 +212,6 @@ e2e_prompt_read()
     field label 3 "Enter desired key for: 128" 3 >/dev/null
 }
 
-# play_goal_by_keys: reads the goal and types its bits, then Enter submits.
-play_goal_by_keys()
-{
-    poll_until "$E2E_TIMEOUT" "the goal on the accessibility bus" e2e_goal_read
-    local k
-    for k in $(bit_keys "$GOAL"); do
-        press_key "$WID" "$k"
-    done
-    press_key "$WID" Return
-}
-
 check_round_won_by_keys()
 {
     activate_window "$WID"

@@ -125,12 +125,8 @@ check_german()
     activate_window "$WID"
     press_key "$WID" Return
     wait_for_name "$WID" "Punkte: 0, jetzt Runde: 1"
-    poll_until "$E2E_TIMEOUT" "the goal, read as «Das Ziel»" e2e_german_goal_read
-    local k
-    for k in $(bit_keys "$GOAL"); do
-        press_key "$WID" "$k"
-    done
-    press_key "$WID" Return
+    # The goal label is described in German too.
+    play_goal_by_keys "Das Ziel"
     wait_for_name "$WID" "Punkte: 1, jetzt Runde: 2"
     pass "de: a round won by keys, captioned «Punkte: 1, jetzt Runde: 2»"
     lose_a_round "Punkte: 1, jetzt Runde: 2"
@@ -146,16 +142,6 @@ check_german()
     close_window "$graph"
     close_window "$WID"
     wait_game_exit "$E2E_TIMEOUT"
-}
-
-e2e_german_goal_read()
-{
-    read_tree || return 1
-    local goal
-    goal=$(trim "$(described "Das Ziel")") || { E2E_SEEN="no label described «Das Ziel»"; return 1; }
-    E2E_SEEN="goal «$goal»"
-    [[ $goal =~ ^[0-9]+$ ]] && ((goal >= 1 && goal <= 255)) || return 1
-    GOAL=$goal
 }
 
 e2e_german_axes_read()

@@ -126,12 +126,7 @@ check_round_won()
     activate_window "$WID"
     click_client "$WID" "$START_X" "$START_Y"
     wait_for_name "$WID" "$CAPTION_ROUND1"
-    poll_until "$E2E_TIMEOUT" "the goal on the accessibility bus" e2e_goal_read
-    local k
-    for k in $(bit_keys "$GOAL"); do
-        press_key "$WID" "$k"
-    done
-    press_key "$WID" Return
+    play_goal_by_keys
     wait_for_name "$WID" "$CAPTION_ROUND2"
     pass "a round won by the keys for goal $GOAL"
     press_key "$WID" Return
