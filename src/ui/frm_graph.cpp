@@ -121,8 +121,9 @@ namespace {
 
 QString seconds(float value) { return platform::formatNumber(value, platform::Pattern::UpTo3); }
 
-} // namespace
-
+// What the drawing plots, told to a screen reader: the seconds of the won rounds
+// it draws, in order, and the number of rounds, the first, fastest, slowest and
+// last seconds in the chart's description.
 void describePlot(platform::Chart& plot, const game::GameState& state)
 {
     const int rounds = std::clamp(state.Score, 0, game::kRoundTimesKept);
@@ -147,6 +148,8 @@ void describePlot(platform::Chart& plot, const game::GameState& state)
             .arg(QString::number(rounds), seconds(times.front()), seconds(*fastest),
                  seconds(*slowest), seconds(times.back())));
 }
+
+} // namespace
 
 FrmGraph::FrmGraph(const game::GameState& state)
     : m_state(state), m_discarder(std::make_unique<QObject>())

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "game/game_state.h"
-#include "platform/chart.h"
 #include "platform/form.h"
 
 #include <QLineF>
@@ -18,11 +17,6 @@ namespace ui {
 // rounds 0 to 100, the right edge, a zero-length line at round 0's time, and the
 // polyline through the won rounds. y is computed in single precision, x is whole.
 std::vector<QLineF> graphDrawing(const game::GameState& state);
-
-// What the drawing plots, told to a screen reader: the seconds of the won rounds
-// it draws, in order, and the number of rounds, the first, fastest, slowest and
-// last seconds in the chart's description.
-void describePlot(platform::Chart& plot, const game::GameState& state);
 
 // frmGraph: the seconds taken per won round. It is loaded and drawn by the first
 // show(); while open, show() only brings it to the front. Closing discards it, so
