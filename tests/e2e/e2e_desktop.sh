@@ -131,6 +131,42 @@ title_bar()
         fail "cannot cut the title bar of window $1 from the screen"
 }
 
+# drawn_buttons BAR: the buttons drawn at the right end of a title bar (see
+# title_bar): columns of its middle band with a pixel far darker or lighter
+# than the rest of the column, grouped where they lie within 3 columns of each
+# other; the caption, centred, stays clear of the last 84 columns.
+drawn_buttons()
+{
+    local w h
+    w=$(identify -format %w "$1") && h=$(identify -format %h "$1") || return 1
+    convert "$1" -crop "84x$((h / 2))+$((w - 88))+$((h / 4))" +repage -colorspace gray -depth 8 txt:- |
+        awk -F'[(),: ]+' 'NR > 1 {
+                x = $1; g = $4 + 0
+                if (!(x in lo) || g < lo[x]) lo[x] = g
+                if (!(x in hi) || g > hi[x]) hi[x] = g
+            }
+            END {
+                n = 0; last = -10
+                for (x = 0; x < 84; x++)
+                    if (hi[x] - lo[x] > 70) { if (x - last > 3) n++; last = x }
+                print n
+            }'
+}
+
+# The buttons each manager's own theme draws for a window: openbox a close box
+# alone on the graph, and on the others minimize, a maximize box that does
+# nothing (it draws one on every window it may minimize) and close; xfwm4 shade
+# and close on the graph, shade, minimize and close on the others.
+expected_buttons()
+{
+    case $WM:$1 in
+    openbox:graph) echo 1 ;;
+    openbox:*) echo 3 ;;
+    xfwm4:graph) echo 2 ;;
+    xfwm4:*) echo 3 ;;
+    esac
+}
+
 # e2e_boxes WID WHAT MINIMIZE: the window manager offers the player what the
 # window does, read back from the window manager: no maximize or resize
 # anywhere (every window keeps its size), minimize only where MINIMIZE is 1.
@@ -160,6 +196,14 @@ check_boxes()
     local wid=$1 what=$2 minimize=$3
     poll_until "$E2E_TIMEOUT" "$what to offer only what it does" e2e_boxes "$wid" "$what" "$minimize"
     title_bar "$wid" "$SHOTS-bar-$what.png"
+    local expected drawn=''
+    expected=$(expected_buttons "$what")
+    if [ -n "$expected" ]; then
+        drawn=$(drawn_buttons "$SHOTS-bar-$what.png") || fail "cannot read the title bar of $what"
+        [ "$drawn" = "$expected" ] ||
+            fail "$WM draws $drawn buttons on the title bar of $what, not $expected ($SHOTS-bar-$what.png)"
+        E2E_SEEN="$E2E_SEEN, $drawn buttons drawn"
+    fi
     printf '%s %s: %s\n' "$WM" "$what" "$E2E_SEEN" >>"$BOXES"
     pass "$WM: $what offers $( ((minimize)) && echo 'close and minimize' || echo 'only close'); $E2E_SEEN"
 }
