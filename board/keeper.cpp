@@ -26,7 +26,7 @@ bool admit(Context& c, const QString& name, const QString& code, QString& result
                           QString::number(j.entry.score), j.entry.timeText);
         return true;
     case Store::Outcome::Duplicate:
-        result = QStringLiteral("refused: duplicate: this code is on the board already");
+        result = QStringLiteral("refused: duplicate: this game is on the board already");
         return false;
     case Store::Outcome::Failed:
         break;

@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "board/mail_import.h"
 
+#include "scoring/code_finder.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace board {
 
 namespace {
-
-// Without mail quoting and a quoted-printable soft break.
-QString unquote(QString line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && (line[i] == QLatin1Char('>') || line[i].isSpace()))
-        ++i;
-    line = line.mid(i).trimmed();
-    if (line.endsWith(QLatin1Char('='))) line.chop(1);
-    return line;
-}
 
 QString senderName(const QString& header)
 {
@@ -37,50 +28,37 @@ QString senderName(const QString& header)
     return address.section(QLatin1Char('@'), 0, 0);
 }
 
+// A short line of its own that names the player, not a header or a lead-in
+// ("here is my code:").
+bool nameLike(const QString& line)
+{
+    static const QRegularExpression header(QStringLiteral("^[A-Za-z-]+:"));
+    return !line.isEmpty() && line.size() <= 24 && !header.match(line).hasMatch() &&
+           !line.endsWith(QLatin1Char(':'));
+}
+
 } // namespace
 
 QList<MailedCode> findMailedCodes(const QString& text)
 {
-    static const QRegularExpression codeStart(
-        QStringLiteral("^(?:([^:]{1,40}):\\s*)?(\\d+x\\d+(?:\\.\\d+)?x[0-9A-F]+)\\s*$"));
-    static const QRegularExpression hexLine(QStringLiteral("^[0-9A-F]+$"));
-    static const QRegularExpression from(QStringLiteral("^From:\\s*(.*)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression header(QStringLiteral("^[A-Za-z-]+:"));
-
+    static const QRegularExpression labelled(QStringLiteral("^([^:]{1,40}):$"));
+    scoring::CodeFinder finder;
+    for (const QByteArray& line : text.toUtf8().split('\n'))
+        finder.addLine(line);
+    finder.finish();
     QList<MailedCode> found;
-    QString sender;
-    QString previous; // the line above, when it could be a name
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = unquote(lines[i]);
-        if (const auto m = from.match(line); m.hasMatch()) {
-            sender = senderName(m.captured(1));
-            previous.clear();
-            continue;
-        }
-        const auto m = codeStart.match(line);
-        if (!m.hasMatch()) {
-            const bool nameLike = !line.isEmpty() && line.size() <= 24 &&
-                                  !header.match(line).hasMatch() &&
-                                  !line.endsWith(QLatin1Char(':'));
-            if (!line.isEmpty()) previous = nameLike ? line : QString();
-            continue;
-        }
+    for (const scoring::FoundCode& f : finder.takeFound()) {
         MailedCode c;
-        c.line = static_cast<int>(i + 1);
-        c.code = m.captured(2);
-        c.name = !m.captured(1).trimmed().isEmpty() ? m.captured(1).trimmed()
-                 : !previous.isEmpty()              ? previous
-                                                    : sender;
-        while (i + 1 < lines.size()) {
-            const QString next = unquote(lines[i + 1]);
-            if (!hexLine.match(next).hasMatch()) break;
-            c.code += next;
-            ++i;
-        }
+        c.line = f.line;
+        c.code = QString::fromLatin1(f.code);
+        const QString above = QString::fromUtf8(f.above);
+        if (const auto m = labelled.match(QString::fromUtf8(f.before)); m.hasMatch())
+            c.name = m.captured(1).trimmed();
+        else if (nameLike(above))
+            c.name = above;
+        else
+            c.name = senderName(QString::fromUtf8(f.sender));
         found.append(c);
-        previous.clear();
     }
     return found;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdio>
+
 namespace board::schema {
 
 namespace {
@@ -20,6 +22,14 @@ bool exec(QSqlDatabase& db, const QString& sql, QString& error)
     return false;
 }
 
+bool execAll(QSqlDatabase& db, const QStringList& statements, QString& error)
+{
+    for (const QString& sql : statements)
+        if (!exec(db, sql, error)) return false;
+    return true;
+}
+
+// Version 1, as the first board made it.
 QStringList createStatements(bool postgres)
 {
     const QString id = postgres ? QStringLiteral("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY")
@@ -64,7 +74,8 @@ QStringList countStatements(bool postgres)
             "CREATE FUNCTION scores_counted() RETURNS trigger LANGUAGE plpgsql AS $$\n"
             "BEGIN\n"
             "  IF TG_OP IN ('DELETE', 'UPDATE') THEN\n"
-            "    UPDATE score_totals SET n = n - 1, changes = changes + 1 WHERE score = OLD.score;\n"
+            "    UPDATE score_totals SET n = n - 1, changes = changes + 1 WHERE score = "
+            "OLD.score;\n"
             "    UPDATE score_seconds SET n = n - 1\n"
             "      WHERE score = OLD.score AND second = OLD.time_ms / 1000;\n"
             "  END IF;\n"
@@ -84,11 +95,11 @@ QStringList countStatements(bool postgres)
             "UPDATE score_totals SET n = n - 1, changes = changes + 1 WHERE score = OLD.score;"
             " UPDATE score_seconds SET n = n - 1"
             " WHERE score = OLD.score AND second = OLD.time_ms / 1000;");
-        const QString insert = QStringLiteral(
-            "INSERT INTO score_totals VALUES (NEW.score, 1, 1)"
-            " ON CONFLICT (score) DO UPDATE SET n = n + 1, changes = changes + 1;"
-            " INSERT INTO score_seconds VALUES (NEW.score, NEW.time_ms / 1000, 1)"
-            " ON CONFLICT (score, second) DO UPDATE SET n = n + 1;");
+        const QString insert =
+            QStringLiteral("INSERT INTO score_totals VALUES (NEW.score, 1, 1)"
+                           " ON CONFLICT (score) DO UPDATE SET n = n + 1, changes = changes + 1;"
+                           " INSERT INTO score_seconds VALUES (NEW.score, NEW.time_ms / 1000, 1)"
+                           " ON CONFLICT (score, second) DO UPDATE SET n = n + 1;");
         sql << QStringLiteral("CREATE TRIGGER scores_added AFTER INSERT ON scores BEGIN %1 END")
                    .arg(insert)
             << QStringLiteral("CREATE TRIGGER scores_removed AFTER DELETE ON scores BEGIN %1 END")
@@ -106,22 +117,77 @@ QStringList countStatements(bool postgres)
     return sql;
 }
 
+// Every entry after the first of its game, with the first's id.
+const QString kCopies =
+    QStringLiteral("SELECT id, name, code, first FROM ("
+                   " SELECT id, name, code,"
+                   " MIN(id) OVER (PARTITION BY score, time_ms, version, played, keyboard) AS first"
+                   " FROM scores) games WHERE id <> first");
+
+// Version 3: one game, one entry. Before it a game got in once per padding of
+// its code; the first copy of each game stays, the operator is told which
+// others go, and the game becomes the key: the record a code scrambles, whose
+// time text is canonical ("###0.###"), so its milliseconds stand for it.
+// SQLite keeps the code's UNIQUE of version 1, which it drops only with its
+// table (and the table's triggers); it is redundant, not wrong.
+bool oneEntryPerGame(QSqlDatabase& db, bool postgres, QStringList& notes, QString& error)
+{
+    QSqlQuery copies(db);
+    copies.setForwardOnly(true);
+    if (!copies.exec(kCopies + QStringLiteral(" ORDER BY id"))) {
+        error = copies.lastError().text();
+        return false;
+    }
+    while (copies.next())
+        notes << QStringLiteral("schema 3: removed #%1 (%2, %3): the same game as #%4")
+                     .arg(copies.value(0).toString(), copies.value(1).toString(),
+                          copies.value(2).toString(), copies.value(3).toString());
+    copies.finish();
+    QStringList sql = {
+        QStringLiteral("DELETE FROM scores WHERE id IN (SELECT id FROM (%1) c)").arg(kCopies),
+        QStringLiteral("CREATE UNIQUE INDEX scores_game"
+                       " ON scores (score, time_ms, version, played, keyboard)"),
+    };
+    if (postgres) sql << QStringLiteral("ALTER TABLE scores DROP CONSTRAINT scores_code_key");
+    sql << QStringLiteral("INSERT INTO schema_version (version) VALUES (3)");
+    return execAll(db, sql, error);
+}
+
+// SQLite's plain BEGIN takes its write lock late, so two boards starting on one
+// file could both read version 1; IMMEDIATE takes it at once. PostgreSQL's
+// equivalent is the advisory lock below.
+bool begin(QSqlDatabase& db, bool postgres, QString& error)
+{
+    if (postgres ? db.transaction() : exec(db, QStringLiteral("BEGIN IMMEDIATE"), error))
+        return true;
+    if (error.isEmpty()) error = db.lastError().text();
+    return false;
+}
+
 } // namespace
 
-bool prepare(QSqlDatabase& db, QString& error)
+void reportToStandardError(const QString& line)
+{
+    std::fprintf(stderr, "quillorn-board: %s\n", line.toUtf8().constData());
+}
+
+bool prepare(QSqlDatabase& db, QString& error, const Report& report)
 {
     const bool postgres = db.driverName() == QLatin1String("QPSQL");
     // "already exists, skipping" is no news on every start.
     if (postgres) QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO WARNING"));
-    if (!db.transaction()) {
-        error = db.lastError().text();
-        return false;
-    }
-    // Servers started together on one database migrate it one after another.
-    if (postgres) QSqlQuery(db).exec(QStringLiteral("SELECT pg_advisory_xact_lock(7337)"));
-    bool ok = exec(
-        db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"),
-        error);
+    if (!begin(db, postgres, error)) return false;
+    // Boards starting together on one database create or migrate it once, one
+    // after the other; the lock is the transaction's, whatever tables exist.
+    bool ok =
+        !postgres ||
+        exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('quillorn-board schema'))"),
+             error);
+    ok =
+        ok &&
+        exec(db,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"),
+             error);
     int version = 0;
     if (ok) {
         QSqlQuery q(db);
@@ -137,19 +203,37 @@ bool prepare(QSqlDatabase& db, QString& error)
                     .arg(kVersion);
         ok = false;
     }
-    // Each step takes a database from the version before it to its own.
-    const QStringList steps[] = {createStatements(postgres), countStatements(postgres)};
-    for (int step = version; ok && step < kVersion; ++step)
-        for (const QString& sql : steps[step])
-            if (!(ok = exec(db, sql, error))) break;
+    // Each step takes a database from the version before it to its own; a new
+    // one goes through them all.
+    QStringList notes;
+    for (int step = version; ok && step < kVersion; ++step) {
+        switch (step) {
+        case 0:
+            ok = execAll(db, createStatements(postgres), error);
+            break;
+        case 1:
+            ok = execAll(db, countStatements(postgres), error);
+            break;
+        case 2:
+            ok = oneEntryPerGame(db, postgres, notes, error);
+            break;
+        }
+    }
     if (!ok) {
         db.rollback();
         return false;
     }
     if (!db.commit()) {
         error = db.lastError().text();
+        db.rollback();
         return false;
     }
+    // Told only once it has happened.
+    for (const QString& line : notes)
+        report(line);
+    if (!notes.isEmpty())
+        report(QStringLiteral("schema 3: %1 copies removed; the first entry of each game is kept")
+                   .arg(notes.size()));
     return true;
 }
 

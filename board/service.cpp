@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrlQuery>
 
 #include <optional>
 
@@ -30,16 +29,20 @@ Reply apiError(int status, const Refusal& refusal)
                   {QStringLiteral("message"), refusal.message}})};
 }
 
-// Forms send blanks as "+", which QUrlQuery leaves alone.
-QString formValue(const QUrlQuery& query, const QString& key)
+// One field of an application/x-www-form-urlencoded body, the first of its
+// name. Decoded here rather than by QUrlQuery, which turns bytes that are not
+// UTF-8 into U+FFFD and so hides them from the name check.
+QString formValue(QByteArrayView body, QByteArrayView key)
 {
-    return query.queryItemValue(key, QUrl::FullyDecoded);
-}
-
-QUrlQuery parseForm(QByteArray body)
-{
-    body.replace('+', "%20");
-    return QUrlQuery(QString::fromUtf8(body));
+    const QList<QByteArray> pairs = body.toByteArray().split('&');
+    for (const QByteArray& pair : pairs) {
+        const qsizetype equals = pair.indexOf('=');
+        QByteArray name = pair.first(equals < 0 ? pair.size() : equals);
+        if (QByteArray::fromPercentEncoding(name.replace('+', ' ')) != key) continue;
+        QByteArray raw = equals < 0 ? QByteArray() : pair.sliced(equals + 1);
+        return fromFormBytes(QByteArray::fromPercentEncoding(raw.replace('+', ' ')));
+    }
+    return {};
 }
 
 // A page's end as a cursor: score, time in ms and id, the ranking order's
@@ -181,7 +184,7 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
         ++m_counts.duplicate;
         o.status = 409;
         o.refusal = {QStringLiteral("duplicate"),
-                     QStringLiteral("This code is on the board already.")};
+                     QStringLiteral("This game is on the board already.")};
         break;
     case Store::Outcome::Failed:
         ++m_counts.unavailable;
@@ -196,9 +199,8 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
 
 Reply Service::submitFromForm(const QByteArray& body, const QString& client)
 {
-    const QUrlQuery form = parseForm(body);
-    const QString code = formValue(form, QStringLiteral("code"));
-    const QString name = formValue(form, QStringLiteral("name"));
+    const QString code = formValue(body, "code");
+    const QString name = formValue(body, "name");
     const Outcome o = submit(code, name, client);
     if (o.status == 201)
         return {200, "text/html; charset=utf-8", pages::accepted(o.added.rank, o.entry)};

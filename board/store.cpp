@@ -124,8 +124,8 @@ bool connect(QSqlDatabase& db, const QString& name, const QString& location, boo
              QString& problem)
 {
     const bool postgres = isPostgres(location);
-    db = QSqlDatabase::addDatabase(
-        postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                   name);
     bool ok = db.isValid();
     if (!ok)
         problem = QStringLiteral("the Qt SQL driver for %1 is missing")
@@ -224,8 +224,7 @@ bool Store::open(const QString& location, QString& error, int readers)
     return m_open;
 }
 
-void Store::openReader(const QString& location, const QString& name,
-                       std::promise<QString>& opened)
+void Store::openReader(const QString& location, const QString& name, std::promise<QString>& opened)
 {
     {
         QSqlDatabase db;
@@ -294,24 +293,23 @@ Store::AddResult Store::add(Entry entry)
     submit({.write = true,
             .adding = adding,
             .order = lockOrder(adding->entry),
-            .finish =
-                [&, adding](bool committed) {
-                    AddResult& result = adding->result;
-                    if (!committed && result.outcome == Outcome::Added) {
-                        result.outcome = Outcome::Failed;
-                        result.error = QStringLiteral("the transaction was not committed");
-                    } else if (result.outcome == Outcome::Failed && result.error.isEmpty()) {
-                        result.error = QStringLiteral("the transaction was not committed");
-                    }
-                    done.set_value();
-                }});
+            .finish = [&, adding](bool committed) {
+                AddResult& result = adding->result;
+                if (!committed && result.outcome == Outcome::Added) {
+                    result.outcome = Outcome::Failed;
+                    result.error = QStringLiteral("the transaction was not committed");
+                } else if (result.outcome == Outcome::Failed && result.error.isEmpty()) {
+                    result.error = QStringLiteral("the transaction was not committed");
+                }
+                done.set_value();
+            }});
     done.get_future().get();
     return adding->result;
 }
 
 bool Store::insert(QSqlDatabase& db, const std::vector<Adding*>& adds)
 {
-    // The unique code decides: a second copy inserts nothing, whether it
+    // The unique game decides: a second copy inserts nothing, whether it
     // was there before or comes earlier in the same statement.
     constexpr std::size_t kRows = 64;
     for (std::size_t first = 0; first < adds.size(); first += kRows) {
@@ -331,10 +329,11 @@ bool Store::insert(QSqlDatabase& db, const std::vector<Adding*>& adds)
         Statement q(db,
                     QStringLiteral("INSERT INTO scores (code, name, score, time_ms, time_text,"
                                    " version, played, keyboard, received) VALUES %1"
-                                   " ON CONFLICT (code) DO NOTHING RETURNING id, code")
+                                   " ON CONFLICT DO NOTHING RETURNING id, code")
                         .arg(values.join(QStringLiteral(", "))),
                     bound);
-        // Of a code twice, the first is the one inserted.
+        // Of a code twice, the first is the one inserted; of a game twice in
+        // two codes, only the first's code comes back.
         QHash<QString, Adding*> byCode;
         for (std::size_t i = first + rows; i-- > first;)
             byCode.insert(adds[i]->entry.code, adds[i]);
@@ -469,7 +468,8 @@ void Store::work()
                     m_wake.wait(lock, ready);
                 if (m_stopping && m_jobs.empty()) break;
                 probeNow = m_watching && std::chrono::steady_clock::now() >= m_nextProbe;
-                if (probeNow) m_nextProbe = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                if (probeNow)
+                    m_nextProbe = std::chrono::steady_clock::now() + std::chrono::seconds(1);
                 // Consecutive writes go together; a read runs alone, in order.
                 if (!probeNow && !m_jobs.empty()) {
                     const bool write = m_jobs.front().write;
@@ -545,12 +545,14 @@ Store::Health Store::probe(QSqlDatabase& db)
     if (!db.isOpen()) return {false, QStringLiteral("%1 is not open").arg(name)};
     QSqlQuery r(db);
     if (!r.exec(QStringLiteral("SELECT COUNT(*) FROM scores WHERE id = -1")) || !r.next())
-        return {false, QStringLiteral("cannot read %1: %2").arg(name, oneLine(r.lastError().text()))};
+        return {false,
+                QStringLiteral("cannot read %1: %2").arg(name, oneLine(r.lastError().text()))};
     r.finish();
     // A write that changes nothing and is rolled back: enough to learn that
     // the database would take one (not read-only, not out of reach).
     if (!db.transaction())
-        return {false, QStringLiteral("cannot write %1: %2").arg(name, oneLine(db.lastError().text()))};
+        return {false,
+                QStringLiteral("cannot write %1: %2").arg(name, oneLine(db.lastError().text()))};
     QSqlQuery w(db);
     const bool wrote = w.exec(QStringLiteral("DELETE FROM scores WHERE id = -1"));
     const QString why = oneLine(w.lastError().text());

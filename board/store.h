@@ -70,8 +70,9 @@ class Store {
     // beside the writer's.
     bool open(const QString& location, QString& error, int readers = 0);
 
-    // The code is the unique key: the same code twice gives Duplicate, decided
-    // by the database itself. `received` is set here when left empty.
+    // The game is the unique key (score, time, version, date and share): the
+    // same game twice, whatever the padding of its code, gives Duplicate,
+    // decided by the database itself. `received` is set here when left empty.
     AddResult add(Entry entry);
     // From the entry at `offset` (0: the best) on.
     Page page(std::int64_t offset, int limit);

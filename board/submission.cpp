@@ -5,13 +5,19 @@
 
 #include <QList>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace board {
 
 namespace {
 
 constexpr int kMaxNameLength = 24;
+constexpr int kMaxMarks = 2;
 
 // What a consistent code holds, in the board's types.
 struct CodeFacts {
@@ -53,22 +59,60 @@ bool readCode(const QString& code, CodeFacts& facts, Refusal& refusal)
     return true;
 }
 
-bool forbidden(char32_t c)
+// What moves the cursor, turns the text around or stands for nothing.
+bool forbidden(UChar32 c)
 {
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Surrogate:
-    case QChar::Other_NotAssigned:
-    case QChar::Other_PrivateUse:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
+    switch (u_charType(c)) {
+    case U_CONTROL_CHAR:
+    case U_SURROGATE:
+    case U_UNASSIGNED:
+    case U_PRIVATE_USE_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
         return true;
     default:
         break;
     }
-    // Embeddings, overrides and isolates turn the rest of a page's line around.
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
-           c == 0x200F || c == 0x061C || QChar::isNonCharacter(c);
+    return u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL) ||
+           u_hasBinaryProperty(c, UCHAR_NONCHARACTER_CODE_POINT);
+}
+
+bool isMark(UChar32 c)
+{
+    return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
+}
+
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// Why a name would not show as what it seems, or would break the page: empty
+// when it shows.
+QString invisibility(const QList<uint>& chars)
+{
+    // A name of zero-width spaces or Hangul fillers shows as a blank row, and
+    // "Ad\u200Bmin" as "Admin".
+    if (std::any_of(chars.begin(), chars.end(), [](uint c) {
+            return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+        }))
+        return QStringLiteral("A name may not hold invisible characters such as a zero-width "
+                              "space.");
+    // Stacked marks spill over the rows above and below.
+    int marks = 0;
+    for (const uint c : chars)
+        if ((marks = isMark(UChar32(c)) ? marks + 1 : 0) > kMaxMarks)
+            return QStringLiteral("A name has at most %1 marks on one letter.").arg(kMaxMarks);
+    if (std::none_of(chars.begin(), chars.end(),
+                     [](uint c) { return u_isgraph(UChar32(c)) && !isMark(UChar32(c)); }))
+        return QStringLiteral("A name needs at least one visible character.");
+    return {};
 }
 
 } // namespace
@@ -90,8 +134,36 @@ QString cleanCode(QStringView pasted)
     return code;
 }
 
+QString fromFormBytes(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto length = static_cast<std::int32_t>(std::min<qsizetype>(bytes.size(), INT32_MAX));
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        if (c >= 0) {
+            text.append(QChar::fromUcs4(char32_t(c)));
+            continue;
+        }
+        // Each byte of an ill-formed sequence as a lone low surrogate, as
+        // Python's "surrogateescape" does, rather than a U+FFFD that would pass.
+        for (std::int32_t b = start; b < i; ++b)
+            text.append(QChar(char16_t(0xDC00 | s[b])));
+    }
+    return text;
+}
+
 bool checkName(QStringView raw, QString& name, Refusal& refusal)
 {
+    if (hasLoneSurrogate(raw)) {
+        refusal = {QStringLiteral("name-invalid"),
+                   QStringLiteral("The name is not valid text: it holds a lone UTF-16 surrogate "
+                                  "or bytes that are not UTF-8.")};
+        return false;
+    }
     const QString trimmed = raw.trimmed().toString().normalized(QString::NormalizationForm_C);
     const QList<uint> chars = trimmed.toUcs4();
     if (chars.isEmpty()) {
@@ -104,12 +176,16 @@ bool checkName(QStringView raw, QString& name, Refusal& refusal)
         return false;
     }
     for (const uint c : chars) {
-        if (forbidden(c)) {
+        if (forbidden(UChar32(c))) {
             refusal = {
                 QStringLiteral("name-control"),
                 QStringLiteral("A name holds letters, digits, blanks and punctuation only.")};
             return false;
         }
+    }
+    if (const QString why = invisibility(chars); !why.isEmpty()) {
+        refusal = {QStringLiteral("name-invalid"), why};
+        return false;
     }
     name = trimmed;
     return true;

@@ -3,6 +3,7 @@
 
 #include "board/entry.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -36,9 +37,16 @@ struct Judgement {
 QString cleanCode(QStringView pasted);
 
 // A display name: 1 to 24 characters after trimming, letters of any script,
-// nothing that moves the cursor or turns the text around. On success `name`
+// nothing that moves the cursor or turns the text around ("name-control"),
+// and nothing that hides what it shows ("name-invalid"): a lone surrogate,
+// a default-ignorable code point (zero-width space, Hangul filler), more than
+// two marks on one letter, or no visible character at all. On success `name`
 // holds the name as stored (trimmed, NFC).
 bool checkName(QStringView raw, QString& name, Refusal& refusal);
+
+// Bytes of a form field as text; each byte of an ill-formed UTF-8 sequence
+// becomes a lone surrogate (U+DC80 to U+DCFF), which checkName refuses.
+QString fromFormBytes(QByteArrayView bytes);
 
 // The whole admission of one submission, short of the duplicate check, which
 // only the database can make without a race.

@@ -45,11 +45,16 @@ int main(int argc, char** argv)
             json = true;
     }
     for (int n = 0; n < count; ++n) {
-        // Scores and times vary, so the ranking has work to do.
+        // Scores and times vary, so the ranking has work to do, and every line is
+        // a game of its own: the board takes one entry per game.
         board::testing::Played q = p;
         if (count > 1) {
             q.score = p.score + n % 97;
-            q.time = QString::number(p.time.toDouble() + n % 1013 / 10.0, 'f', 1);
+            const double extra = n % 1013 / 10.0 + n / (97 * 1013) / 1000.0;
+            q.time = QString::number(p.time.toDouble() + extra, 'f', 3);
+            while (q.time.endsWith(QLatin1Char('0')))
+                q.time.chop(1);
+            if (q.time.endsWith(QLatin1Char('.'))) q.time.chop(1);
         }
         QString code = board::testing::makeCode(q, seed + std::uint32_t(n));
         if (tamper) code = board::testing::tampered(code);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "test_database.h"
 
+#include "scoring/validation_code.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -72,6 +74,58 @@ QString TestDatabase::scalar(const QString& location, const QString& sql)
     }
     QSqlDatabase::removeDatabase(connection);
     return value;
+}
+
+bool TestDatabase::withConnection(const QString& location,
+                                  const std::function<void(QSqlDatabase&)>& use)
+{
+    const QString connection = QStringLiteral("test-use");
+    bool opened = false;
+    {
+        QSqlDatabase db = connect(location, connection);
+        if ((opened = db.open())) use(db);
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return opened;
+}
+
+bool TestDatabase::createVersion1(const QString& location)
+{
+    const bool postgres = location.startsWith(QLatin1String("postgresql://"));
+    const QString id = postgres ? QStringLiteral("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY")
+                                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    // WAL, as a board leaves every file it opens.
+    if (!postgres && scalar(location, QStringLiteral("PRAGMA journal_mode=WAL")) != "wal")
+        return false;
+    for (const QString& sql : {
+             QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+             QStringLiteral("CREATE TABLE scores (id %1, code TEXT NOT NULL UNIQUE,"
+                            " name TEXT NOT NULL, score INTEGER NOT NULL, time_ms BIGINT NOT NULL,"
+                            " time_text TEXT NOT NULL, version TEXT NOT NULL, played TEXT NOT NULL,"
+                            " keyboard INTEGER NOT NULL, received TEXT NOT NULL)")
+                 .arg(id),
+             QStringLiteral("CREATE INDEX scores_rank ON scores (score DESC, time_ms ASC, id ASC)"),
+             QStringLiteral("INSERT INTO schema_version (version) VALUES (1)"),
+         })
+        if (!exec(location, sql)) return false;
+    return true;
+}
+
+bool TestDatabase::insertVersion1(const QString& location, const QString& code, const QString& name)
+{
+    const scoring::Decoded d = scoring::decode(QStringView(code));
+    if (!d.ok()) return false;
+    const scoring::Record& r = d.record;
+    const QString fraction = r.timeText.section(QLatin1Char('.'), 1, 1);
+    const qint64 ms = r.timeText.section(QLatin1Char('.'), 0, 0).toLongLong() * 1000 +
+                      fraction.leftJustified(3, QLatin1Char('0')).toInt();
+    return exec(location,
+                QStringLiteral("INSERT INTO scores (code, name, score, time_ms, time_text, version,"
+                               " played, keyboard, received) VALUES ('%1', '%2', %3, %4, '%5',"
+                               " '%6', '%7', %8, '2026-12-20T10:00:00.000Z')")
+                    .arg(code, name, QString::number(r.score), QString::number(ms), r.timeText,
+                         r.version, r.played.toString(Qt::ISODate),
+                         QString::number(r.keyboardShare)));
 }
 
 } // namespace board::testing

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
+class QSqlDatabase;
+
 namespace board::testing {
 
 // A fresh, empty database for each test: an SQLite file in a temporary
@@ -19,6 +23,14 @@ class TestDatabase {
     static bool exec(const QString& location, const QString& sql);
     // The first column of the first row of a query, as text.
     static QString scalar(const QString& location, const QString& sql);
+    // Opens a raw connection to `location` for `use`; false when it cannot.
+    static bool withConnection(const QString& location,
+                               const std::function<void(QSqlDatabase&)>& use);
+    // The tables of schema version 1, where the code was the unique key, as
+    // boards wrote them before the game became the key.
+    static bool createVersion1(const QString& location);
+    // One entry for a consistent `code`, stored as a board of version 1 did.
+    static bool insertVersion1(const QString& location, const QString& code, const QString& name);
 
   private:
     QString m_server;

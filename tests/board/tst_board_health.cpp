@@ -28,6 +28,7 @@ QByteArray submission(std::uint32_t seed)
 {
     board::testing::Played p;
     p.date = QDate::currentDate();
+    p.score = 90 + int(seed % 1000); // one game per seed
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("name"), QStringLiteral("Ann")},
                                   {QStringLiteral("code"), makeCode(p, seed)}})
@@ -60,10 +61,11 @@ bool fill(const QString& location)
     if (!store.open(location, error)) return false;
     for (int i = 0; i < 300; ++i) {
         board::testing::Played p;
+        p.score = 95 + i; // a game of its own each
         board::Entry e;
         e.code = makeCode(p, 7000 + i);
         e.name = QStringLiteral("player %1").arg(i);
-        e.score = 95;
+        e.score = p.score;
         e.timeMs = 300'500;
         e.timeText = QStringLiteral("300.5");
         e.version = QStringLiteral("3.04");

@@ -273,6 +273,9 @@ class TstBoardHttp : public QObject {
         };
         const Refused refusals[] = {
             {"the same code again", apiBody(QStringLiteral("Ann"), first), 409, "duplicate"},
+            {"the same game drawn again",
+             apiBody(QStringLiteral("Bo"), makeCode(today(120, QStringLiteral("400.25")), 77)), 409,
+             "duplicate"},
             {"a tampered code", apiBody(QStringLiteral("Ann"), board::testing::tampered(second)),
              400, "score-mismatch"},
             {"not a code", apiBody(QStringLiteral("Ann"), QStringLiteral("95x300x12")), 400,
@@ -287,6 +290,11 @@ class TstBoardHttp : public QObject {
              "name-too-long"},
             {"not JSON", "name=Ann", 400, "bad-request"},
             {"a number for a name", "{\"name\": 5, \"code\": \"x\"}", 400, "bad-request"},
+            {"a lone surrogate in the name",
+             "{\"name\": \"a\\ud800b\", \"code\": \"" + second.toStdString() + "\"}", 400,
+             "name-invalid"},
+            {"a zero-width space in the name", apiBody(QStringLiteral("Ad\u200Bmin"), second), 400,
+             "name-invalid"},
         };
         for (const Refused& refused : refusals) {
             r = http.Post("/api/submit", refused.body, "application/json");
@@ -308,12 +316,24 @@ class TstBoardHttp : public QObject {
         QVERIFY(textOf(r).contains(QStringLiteral("Rank 2")));
         QVERIFY(textOf(r).contains(evil.toHtmlEscaped()));
         QVERIFY(!textOf(r).contains(QStringLiteral("<img")));
-        r = http.Post("/submit",
-                      FormFields{{"code", board::testing::tampered(second).toStdString()},
-                                      {"name", "Bo"}});
+        r = http.Post(
+            "/submit",
+            FormFields{{"code", board::testing::tampered(second).toStdString()}, {"name", "Bo"}});
         QVERIFY(r);
         QCOMPARE(r->status, 400);
         QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"score-mismatch\"")));
+        // Bytes that are not UTF-8, as a client that is no browser may send them.
+        r = http.Post("/submit",
+                      "code=" + QUrl::toPercentEncoding(second).toStdString() + "&name=Zo%EB",
+                      "application/x-www-form-urlencoded");
+        QVERIFY(r);
+        QCOMPARE(r->status, 400);
+        QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"name-invalid\"")));
+        r = http.Post("/submit",
+                      FormFields{{"code", makeCode(today(95), 78).toStdString()}, {"name", "Bo"}});
+        QVERIFY(r);
+        QCOMPARE(r->status, 409);
+        QVERIFY(textOf(r).contains(QStringLiteral("data-reason=\"duplicate\"")));
 
         r = http.Get("/");
         QVERIFY(r);
@@ -382,8 +402,9 @@ class TstBoardHttp : public QObject {
         QVERIFY2(within(ms), qPrintable(QStringLiteral("add: %1 ms").arg(ms)));
 
         HttpClient viaA("127.0.0.1", a.port());
-        const auto r = viaA.Post("/api/submit", apiBody(QStringLiteral("ViaA"), makeCode(today(), 22)),
-                                 "application/json");
+        const auto r =
+            viaA.Post("/api/submit", apiBody(QStringLiteral("ViaA"), makeCode(today(), 22)),
+                      "application/json");
         QCOMPARE(r->status, 201);
         HttpClient viaB("127.0.0.1", b.port());
         QCOMPARE(jsonOf(viaB.Get("/scores.json")).value(QStringLiteral("total")).toInt(), 2);
@@ -414,11 +435,12 @@ class TstBoardHttp : public QObject {
                             {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
         HttpClient http("127.0.0.1", board.port());
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(http.Post("/api/submit",
-                               apiBody(QStringLiteral("c%1").arg(i), makeCode(today(100 + i), 30 + i)),
-                               "application/json")
-                         ->status,
-                     201);
+            QCOMPARE(
+                http.Post("/api/submit",
+                          apiBody(QStringLiteral("c%1").arg(i), makeCode(today(100 + i), 30 + i)),
+                          "application/json")
+                    ->status,
+                201);
         QStringList names;
         QString path = QStringLiteral("/scores.json?limit=2");
         for (int pages = 0; !path.isEmpty() && pages < 5; ++pages) {
@@ -429,17 +451,64 @@ class TstBoardHttp : public QObject {
                 names << e.toObject().value(QStringLiteral("name")).toString();
             }
             const QString next = page.value(QStringLiteral("next")).toString();
-            path = next.isEmpty() ? QString() : QStringLiteral("/scores.json?limit=2&after=") + next;
+            path =
+                next.isEmpty() ? QString() : QStringLiteral("/scores.json?limit=2&after=") + next;
         }
         QCOMPARE(names, (QStringList{"c4", "c3", "c2", "c1", "c0"}));
-        for (const char* bad : {"/scores.json?after=x", "/scores.json?after=95-1",
-                                "/scores.json?after=95-1-2-3", "/scores.json?after=95-1-2&offset=3",
-                                "/scores.json?after=-1-2-3"}) {
+        for (const char* bad :
+             {"/scores.json?after=x", "/scores.json?after=95-1", "/scores.json?after=95-1-2-3",
+              "/scores.json?after=95-1-2&offset=3", "/scores.json?after=-1-2-3"}) {
             const auto r = http.Get(bad);
             QVERIFY2(r && r->status == 400, bad);
             QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(),
                      QStringLiteral("bad-request"));
         }
+    }
+
+    // The real program opening a database of version 1 that holds a game in
+    // several paddings: one line on standard error for each copy it removes.
+    void migratesAnOldDatabaseOnOpen()
+    {
+        const QString database = m_databases.fresh();
+        QVERIFY(board::testing::TestDatabase::createVersion1(database));
+        const QStringList codes = {makeCode(today(), 1), makeCode(today(), 2),
+                                   makeCode(today(130, QStringLiteral("401")), 3),
+                                   makeCode(today(), 4)};
+        const QStringList names = {QStringLiteral("Ann"), QStringLiteral("Ann again"),
+                                   QStringLiteral("Bo"), QStringLiteral("Cy")};
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            QVERIFY(board::testing::TestDatabase::insertVersion1(database, codes[i], names[i]));
+        const auto list = [&](QString& err) {
+            QProcess keeper;
+            keeper.start(qEnvironmentVariable("QUILLORN_BOARD"),
+                         {QStringLiteral("list"), QStringLiteral("--database"), database});
+            if (!keeper.waitForFinished(20'000)) return QString();
+            err = QString::fromUtf8(keeper.readAllStandardError());
+            return keeper.exitCode() == 0 ? QString::fromUtf8(keeper.readAllStandardOutput())
+                                          : QString();
+        };
+        QString err;
+        const QString out = list(err);
+        QCOMPARE(err, "quillorn-board: schema 3: removed #2 (Ann again, " + codes[1] +
+                          "): the same game as #1\n"
+                          "quillorn-board: schema 3: removed #4 (Cy, " +
+                          codes[3] +
+                          "): the same game as #1\n"
+                          "quillorn-board: schema 3: 2 copies removed; the first entry of each "
+                          "game is kept\n");
+        QCOMPARE(out.count(QLatin1Char('\n')), 3); // the heading, Bo and Ann
+        QVERIFY(out.section(QLatin1Char('\n'), 1, 1).endsWith(QStringLiteral("  Bo")));
+        QVERIFY(out.section(QLatin1Char('\n'), 2, 2).endsWith(QStringLiteral("  Ann")));
+        QVERIFY(!list(err).isEmpty());
+        QCOMPARE(err, QString()); // the next start has nothing to say
+
+        RunningBoard board;
+        QVERIFY(board.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        HttpClient http("127.0.0.1", board.port());
+        const auto r = http.Post("/api/submit", apiBody(QStringLiteral("Di"), makeCode(today(), 5)),
+                                 "application/json");
+        QVERIFY(r);
+        QCOMPARE(r->status, 409);
     }
 
     // The answer comes while the client is still holding back almost all of
@@ -544,7 +613,7 @@ class TstBoardHttp : public QObject {
         for (int i = 0; i < kClients * kCodes; ++i)
             bodies.push_back(apiBody(
                 QStringLiteral("p%1").arg(i),
-                makeCode(today(90 + i % 150, QString::number(300 + i % 1000 / 1000.0)), 1000 + i)));
+                makeCode(today(90 + i % 150, QString::number(300 + i / 1000.0)), 1000 + i)));
         std::atomic<int> created{0};
         std::atomic<int> duplicates{0};
         std::atomic<int> resent{0};
@@ -608,7 +677,9 @@ class TstBoardHttp : public QObject {
             clients.emplace_back([&] {
                 HttpClient http("127.0.0.1", board.port());
                 while (!stop) {
-                    const QString code = makeCode(today(), 50'000 + seed++);
+                    const int n = seed++;
+                    const QString code = makeCode(
+                        today(90 + n % 150, QString::number(300 + n / 1000.0)), 50'000 + n);
                     const auto r = http.Post("/api/submit", apiBody(QStringLiteral("k"), code),
                                              "application/json");
                     if (!r) break;

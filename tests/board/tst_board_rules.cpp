@@ -121,6 +121,42 @@ class TstBoardRules : public QObject {
         QTest::newRow("a line break") << good << QStringLiteral("a\nb") << 0.25 << "name-control";
         QTest::newRow("a right-to-left override")
             << good << QStringLiteral("\u202Eevil") << 0.25 << "name-control";
+        // What would show as a blank, or as another name, or spill over the page.
+        QTest::newRow("zero-width spaces only")
+            << good << QStringLiteral("\u200B\u200B") << 0.25 << "name-invalid";
+        QTest::newRow("Hangul fillers only")
+            << good << QStringLiteral("\u3164\u115F\uFFA0") << 0.25 << "name-invalid";
+        QTest::newRow("a zero-width space inside")
+            << good << QStringLiteral("Ad\u200Bmin") << 0.25 << "name-invalid";
+        QTest::newRow("a soft hyphen inside")
+            << good << QStringLiteral("Ad\u00ADmin") << 0.25 << "name-invalid";
+        QTest::newRow("a word joiner at the end")
+            << good << QStringLiteral("Admin\u2060") << 0.25 << "name-invalid";
+        QTest::newRow("a variation selector")
+            << good << QStringLiteral("\u2764\uFE0F") << 0.25 << "name-invalid";
+        QTest::newRow("two marks on one letter")
+            << good << QStringLiteral("a\u0330\u0331") << 0.25 << "";
+        QTest::newRow("three marks on one letter")
+            << good << QStringLiteral("a\u0330\u0331\u0332") << 0.25 << "name-invalid";
+        QTest::newRow("23 marks on one letter")
+            << good << "Zalgo" + QString(19, QChar(0x0336)) << 0.25 << "name-invalid";
+        QTest::newRow("decomposed marks are composed first")
+            << good << QStringLiteral("Nguye\u0302\u0303n") << 0.25 << "";
+        QTest::newRow("a virama joins two letters")
+            << good << QStringLiteral("\u0915\u094D\u0937") << 0.25 << "";
+        QTest::newRow("marks without a letter")
+            << good << QStringLiteral("\u0301\u0301") << 0.25 << "name-invalid";
+        QTest::newRow("a format character alone")
+            << good << QStringLiteral("\u0600") << 0.25 << "name-invalid";
+        QTest::newRow("ideographic spaces only")
+            << good << QStringLiteral("\u3000\u3000") << 0.25 << "name-missing";
+        QTest::newRow("a lone high surrogate")
+            << good << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << 0.25
+            << "name-invalid";
+        QTest::newRow("a lone low surrogate")
+            << good << QString(QChar(0xDC00)) + QStringLiteral("x") << 0.25 << "name-invalid";
+        QTest::newRow("Hangul") << good << QStringLiteral("\uAE40\uBBFC\uC900") << 0.25 << "";
+        QTest::newRow("an emoji") << good << QString::fromUcs4(U"\U0001F600") << 0.25 << "";
         QTest::newRow("markup is a name like another") << good << "<script>" << 0.25 << "";
         QTest::newRow("so is SQL") << good << "'; DROP TABLE scores;--" << 0.25 << "";
         QTest::newRow("a code is refused before its name is looked at")
@@ -137,6 +173,36 @@ class TstBoardRules : public QObject {
         QCOMPARE(j.refusal.slug, slug);
         QCOMPARE(j.accepted, slug.isEmpty());
         QCOMPARE(j.refusal.message.isEmpty(), slug.isEmpty());
+    }
+
+    // A form's bytes that are not UTF-8 stay visible to the name check.
+    void formBytesThatAreNotUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("slug");
+        QTest::newRow("UTF-8") << QByteArray("Zo\xC3\xAB") << "";
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80 smile") << "";
+        QTest::newRow("a byte 0xFF") << QByteArray("a\xFF"
+                                                   "b")
+                                     << "name-invalid";
+        QTest::newRow("an overlong slash") << QByteArray("a\xC0\xAF"
+                                                         "b")
+                                           << "name-invalid";
+        QTest::newRow("a surrogate in UTF-8") << QByteArray("a\xED\xA0\x80"
+                                                            "b")
+                                              << "name-invalid";
+        QTest::newRow("cut short") << QByteArray("abc\xC3") << "name-invalid";
+        QTest::newRow("Latin-1") << QByteArray("Zo\xEB") << "name-invalid";
+    }
+    void formBytesThatAreNotUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, slug);
+        QString name;
+        board::Refusal refusal;
+        QCOMPARE(board::checkName(board::fromFormBytes(bytes), name, refusal), slug.isEmpty());
+        QCOMPARE(refusal.slug, slug);
+        if (slug.isEmpty()) QCOMPARE(name.toUtf8(), bytes);
     }
 
     void acceptedEntryHoldsTheRecord()

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The board's database, on SQLite or on PostgreSQL (QUILLORN_BOARD_POSTGRES):
-// ranking, the unique code, names stored as given, and the keeper's commands.
+// ranking, one entry per game, the migration from the code as key, names
+// stored as given, and the keeper's commands.
 #include "board/keeper.h"
+#include "board/schema.h"
 #include "board/service.h"
 #include "board/store.h"
 #include "board/submission.h"
 #include "code_maker.h"
 #include "test_database.h"
 
+#include <QSqlDatabase>
 #include <QTest>
 
 #include <thread>
@@ -20,8 +23,11 @@ namespace {
 
 const QDate kToday(2026, 12, 22);
 
+// A game of its own on every call (each is dated a day earlier), unless
+// copied: a copy with another code is the same game drawn again.
 board::Entry entry(int score, std::int64_t timeMs, const QString& code)
 {
+    static int serial = 0;
     board::Entry e;
     e.name = QStringLiteral("n") + code;
     e.code = code;
@@ -29,7 +35,7 @@ board::Entry entry(int score, std::int64_t timeMs, const QString& code)
     e.timeMs = timeMs;
     e.timeText = QString::number(timeMs / 1000.0);
     e.version = QStringLiteral("3.04");
-    e.played = kToday;
+    e.played = kToday.addDays(-serial++);
     e.keyboard = 50;
     return e;
 }
@@ -145,8 +151,8 @@ class TstBoardStore : public QObject {
         QCOMPARE(all.total, all.entries.size());
         QCOMPARE(m_store->count(), all.entries.size());
         const qsizetype n = all.entries.size();
-        QCOMPARE(n, board::testing::TestDatabase::scalar(m_location,
-                                                         QStringLiteral("SELECT COUNT(*) FROM scores"))
+        QCOMPARE(n, board::testing::TestDatabase::scalar(
+                        m_location, QStringLiteral("SELECT COUNT(*) FROM scores"))
                         .toInt());
         QVERIFY(n > 200);
         for (qsizetype i = 0; i < n; ++i) {
@@ -180,12 +186,11 @@ class TstBoardStore : public QObject {
     void changesTellEveryCommit()
     {
         const std::uint64_t start = m_store->changes();
-        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("a"))).outcome,
-                 Store::Outcome::Added);
+        const board::Entry a = entry(95, 300000, QStringLiteral("a"));
+        QCOMPARE(m_store->add(a).outcome, Store::Outcome::Added);
         const std::uint64_t one = m_store->changes();
         QVERIFY(one > start);
-        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("a"))).outcome,
-                 Store::Outcome::Duplicate);
+        QCOMPARE(m_store->add(a).outcome, Store::Outcome::Duplicate);
         QVERIFY(!m_store->remove(99999));
         QCOMPARE(m_store->changes(), one);
         writeElsewhere(QStringLiteral("UPDATE scores SET time_ms = 299000"));
@@ -201,8 +206,9 @@ class TstBoardStore : public QObject {
     void topPageIsRebuiltOncePerIntervalAndChange()
     {
         std::int64_t now = 0;
-        board::Service service(*m_store, {.maxPerMinute = 0, .refreshMs = 250},
-                               [&now] { return now; }, [] { return kToday; });
+        board::Service service(
+            *m_store, {.maxPerMinute = 0, .refreshMs = 250}, [&now] { return now; },
+            [] { return kToday; });
         Played p;
         p.date = kToday;
         const QString code = makeCode(p, 11);
@@ -243,32 +249,165 @@ class TstBoardStore : public QObject {
         QCOMPARE(back.timeMs, 280123);
         QCOMPARE(back.timeText, e.timeText);
         QCOMPARE(back.version, e.version);
-        QCOMPARE(back.played, kToday);
+        QCOMPARE(back.played, e.played);
         QCOMPARE(back.keyboard, 50);
         QCOMPARE(back.received, e.received);
     }
 
-    // Many clients sending the same code at once: the unique key lets one in.
-    void sameCodeTwiceIsADuplicate()
+    // The game is the key, not the code: drawn again with other random digits,
+    // or sent under another name, it is the same game.
+    void sameGameTwiceIsADuplicate_data()
     {
-        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("same"))).outcome,
-                 Store::Outcome::Added);
-        QCOMPARE(m_store->add(entry(99, 100000, QStringLiteral("same"))).outcome,
-                 Store::Outcome::Duplicate);
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("the same code") << "" << true;
+        QTest::newRow("another padding") << "code" << true;
+        QTest::newRow("another name") << "name" << true;
+        QTest::newRow("a day later") << "played" << false;
+        QTest::newRow("another keyboard share") << "keyboard" << false;
+        QTest::newRow("a millisecond slower") << "time" << false;
+    }
+    void sameGameTwiceIsADuplicate()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, duplicate);
+        const board::Entry first = entry(95, 300500, QStringLiteral("first"));
+        QCOMPARE(m_store->add(first).outcome, Store::Outcome::Added);
+        board::Entry second = first;
+        // Another game's code differs too; only a copy has the same code.
+        if (!change.isEmpty()) second.code = QStringLiteral("second");
+        if (change == QLatin1String("name")) second.name = QStringLiteral("Bo");
+        if (change == QLatin1String("played")) second.played = first.played.addDays(1);
+        if (change == QLatin1String("keyboard")) second.keyboard = first.keyboard + 1;
+        if (change == QLatin1String("time")) second.timeMs = first.timeMs + 1;
+        QCOMPARE(m_store->add(second).outcome,
+                 duplicate ? Store::Outcome::Duplicate : Store::Outcome::Added);
+        QCOMPARE(m_store->count(), duplicate ? 1 : 2);
+    }
+
+    // Many clients sending one game at once, each with its own padding: the
+    // unique key lets one in.
+    void oneGameFromManyClientsAtOnce()
+    {
+        const board::Entry game = entry(97, 1000, QStringLiteral("race"));
         std::atomic<int> added{0};
         std::atomic<int> duplicates{0};
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t)
-            threads.emplace_back([&] {
-                const Store::Outcome o =
-                    m_store->add(entry(97, 1000, QStringLiteral("race"))).outcome;
+            threads.emplace_back([&, t] {
+                board::Entry copy = game;
+                copy.code += QString::number(t);
+                const Store::Outcome o = m_store->add(copy).outcome;
                 (o == Store::Outcome::Added ? added : duplicates)++;
             });
         for (std::thread& t : threads)
             t.join();
         QCOMPARE(added.load(), 1);
         QCOMPARE(duplicates.load(), 7);
-        QCOMPARE(m_store->count(), 2);
+        QCOMPARE(m_store->count(), 1);
+    }
+
+    // A database of schema version 1 holds one game several times, in codes of
+    // other padding: the migration keeps the first of each, tells which others
+    // it removed, and the game is the key from then on.
+    void migrationKeepsTheFirstOfEachGame()
+    {
+        const QString location = m_databases.fresh();
+        QVERIFY(board::testing::TestDatabase::createVersion1(location));
+        Played a;
+        a.date = kToday;
+        Played b = a;
+        b.keyboard = 76;
+        Played c = a;
+        c.score = 120;
+        c.time = QStringLiteral("400.25");
+        const QStringList codes = {makeCode(a, 1), makeCode(b, 2), makeCode(a, 3),
+                                   makeCode(c, 4), makeCode(a, 5), makeCode(c, 6)};
+        const QStringList names = {QStringLiteral("Ann"), QStringLiteral("Bo"),
+                                   QStringLiteral("Cy"),  QStringLiteral("Di"),
+                                   QStringLiteral("Ed"),  QStringLiteral("Fi")};
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            QVERIFY(board::testing::TestDatabase::insertVersion1(location, codes[i], names[i]));
+
+        const auto prepare = [&](QStringList& notes) {
+            bool ok = false;
+            QString error;
+            QVERIFY(board::testing::TestDatabase::withConnection(location, [&](QSqlDatabase& db) {
+                ok = board::schema::prepare(db, error, [&](const QString& l) { notes << l; });
+            }));
+            QVERIFY2(ok, qPrintable(error));
+        };
+        QStringList notes;
+        prepare(notes);
+        QCOMPARE(notes,
+                 QStringList({"schema 3: removed #3 (Cy, " + codes[2] + "): the same game as #1",
+                              "schema 3: removed #5 (Ed, " + codes[4] + "): the same game as #1",
+                              "schema 3: removed #6 (Fi, " + codes[5] + "): the same game as #4",
+                              "schema 3: 3 copies removed; the first entry of each game is kept"}));
+        QCOMPARE(board::testing::TestDatabase::scalar(
+                     location, QStringLiteral("SELECT MAX(version) FROM schema_version")),
+                 QStringLiteral("3"));
+        notes.clear();
+        prepare(notes);
+        QCOMPARE(notes, QStringList{}); // once migrated, nothing more to say
+
+        Store store;
+        QString error;
+        QVERIFY2(store.open(location, error), qPrintable(error));
+        QList<std::int64_t> ids;
+        for (const board::RankedEntry& r : store.top(0, 50))
+            ids << r.entry.id;
+        QCOMPARE(ids, (QList<std::int64_t>{4, 1, 2}));
+        QCOMPARE(store.top(0, 1).value(0).entry.name, QStringLiteral("Di"));
+        board::Entry again = board::judge(makeCode(a, 9), QStringLiteral("Gus"), kToday, {}).entry;
+        QCOMPARE(store.add(again).outcome, Store::Outcome::Duplicate);
+        Played d = a;
+        d.keyboard = 10;
+        const Store::AddResult fresh =
+            store.add(board::judge(makeCode(d, 10), QStringLiteral("Hal"), kToday, {}).entry);
+        QCOMPARE(fresh.outcome, Store::Outcome::Added);
+        QVERIFY2(fresh.id > 6, "a removed entry's id is not handed out again");
+    }
+
+    // Several boards starting on one old database: one migrates it, the others
+    // wait and find it done; a new database is made once too. (A new SQLite
+    // file is left out: boards turning it to WAL at once can still refuse.)
+    void boardsStartingTogetherPrepareOnce_data()
+    {
+        QTest::addColumn<bool>("old");
+        if (m_databases.postgres()) QTest::newRow("a new database") << false;
+        QTest::newRow("one of version 1") << true;
+    }
+    void boardsStartingTogetherPrepareOnce()
+    {
+        QFETCH(bool, old);
+        const QString location = m_databases.fresh();
+        Played p;
+        p.date = kToday;
+        if (old) {
+            QVERIFY(board::testing::TestDatabase::createVersion1(location));
+            for (std::uint32_t seed = 1; seed <= 3; ++seed)
+                QVERIFY(board::testing::TestDatabase::insertVersion1(location, makeCode(p, seed),
+                                                                     QStringLiteral("Ann")));
+        }
+        constexpr int kBoards = 6;
+        std::vector<std::unique_ptr<Store>> stores(kBoards);
+        std::vector<QString> errors(kBoards);
+        std::vector<std::thread> starting;
+        for (int i = 0; i < kBoards; ++i)
+            starting.emplace_back([&, i] {
+                stores[std::size_t(i)] = std::make_unique<Store>();
+                stores[std::size_t(i)]->open(location, errors[std::size_t(i)]);
+            });
+        for (std::thread& t : starting)
+            t.join();
+        for (const QString& error : errors)
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(
+            board::testing::TestDatabase::scalar(
+                location, QStringLiteral("SELECT COUNT(*) FROM schema_version WHERE version = 3")),
+            QStringLiteral("1"));
+        QCOMPARE(stores.front()->count(), old ? 1 : 0);
     }
 
     void storesNamesAsGiven_data()
@@ -306,14 +445,13 @@ class TstBoardStore : public QObject {
 
     void reopenedDatabaseKeepsItsEntries()
     {
-        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("kept"))).outcome,
-                 Store::Outcome::Added);
+        const board::Entry kept = entry(95, 300000, QStringLiteral("kept"));
+        QCOMPARE(m_store->add(kept).outcome, Store::Outcome::Added);
         m_store = std::make_unique<Store>();
         QString error;
         QVERIFY2(m_store->open(m_location, error), qPrintable(error));
         QCOMPARE(m_store->count(), 1);
-        QCOMPARE(m_store->add(entry(95, 300000, QStringLiteral("kept"))).outcome,
-                 Store::Outcome::Duplicate);
+        QCOMPARE(m_store->add(kept).outcome, Store::Outcome::Duplicate);
     }
 
     // A database of the first schema gets its counts from the entries it
@@ -328,12 +466,14 @@ class TstBoardStore : public QObject {
         for (const QString& sql :
              {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
               QStringLiteral("INSERT INTO schema_version VALUES (1)"),
-              QStringLiteral("CREATE TABLE scores (id %1, code TEXT NOT NULL UNIQUE,"
-                             " name TEXT NOT NULL, score INTEGER NOT NULL, time_ms BIGINT NOT NULL,"
-                             " time_text TEXT NOT NULL, version TEXT NOT NULL, played TEXT NOT NULL,"
-                             " keyboard INTEGER NOT NULL, received TEXT NOT NULL)")
+              QStringLiteral(
+                  "CREATE TABLE scores (id %1, code TEXT NOT NULL UNIQUE,"
+                  " name TEXT NOT NULL, score INTEGER NOT NULL, time_ms BIGINT NOT NULL,"
+                  " time_text TEXT NOT NULL, version TEXT NOT NULL, played TEXT NOT NULL,"
+                  " keyboard INTEGER NOT NULL, received TEXT NOT NULL)")
                   .arg(id),
-              QStringLiteral("CREATE INDEX scores_rank ON scores (score DESC, time_ms ASC, id ASC)")})
+              QStringLiteral(
+                  "CREATE INDEX scores_rank ON scores (score DESC, time_ms ASC, id ASC)")})
             writeElsewhere(sql);
         for (const char* row : {"'a', 95, 300000", "'b', 99, 300000", "'c', 95, 300001"})
             writeElsewhere(QStringLiteral("INSERT INTO scores (code, score, time_ms, name,"
@@ -346,7 +486,7 @@ class TstBoardStore : public QObject {
         QVERIFY2(m_store->open(m_location, error), qPrintable(error));
         QCOMPARE(board::testing::TestDatabase::scalar(
                      m_location, QStringLiteral("SELECT MAX(version) FROM schema_version")),
-                 QStringLiteral("2"));
+                 QStringLiteral("3"));
         QCOMPARE(m_store->count(), 3);
         QCOMPARE(m_store->page(2, 5).entries.value(0).entry.code, QStringLiteral("c"));
         QCOMPARE(m_store->add(entry(96, 1000, QStringLiteral("d"))).rank, 2);
@@ -389,11 +529,13 @@ class TstBoardStore : public QObject {
         Played p;
         p.date = kToday;
         const QString good = makeCode(p, 7);
+        const QString goodAgain = makeCode(p, 9); // the same game, other random digits
+        const Played good0 = p;
         p.score = 130;
         const QString better = makeCode(p, 8);
         const QString mails = "From: =Evil <e@example.net>\n\n" + good +
                               "\n\nBo: " + board::testing::tampered(better) + "\nCy: " + better +
-                              "\nDi: " + good + "\n";
+                              "\nDi: " + goodAgain + "\n";
         QCOMPARE(board::keeper::import(c, mails), 1);
         const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4); // one line per code; the count goes to standard error
@@ -403,6 +545,9 @@ class TstBoardStore : public QObject {
         QVERIFY(lines[2].contains(QStringLiteral("at rank 1")));
         QVERIFY(lines[3].contains(QStringLiteral("Di: refused: duplicate")));
         QCOMPARE(err, QStringLiteral("2 added, 2 refused\n"));
+        err.clear();
+        QCOMPARE(board::keeper::add(c, QStringLiteral("Gus"), makeCode(good0, 10)), 1);
+        QCOMPARE(err, QStringLiteral("refused: duplicate: this game is on the board already\n"));
 
         out.clear();
         QCOMPARE(board::keeper::list(c), 0);

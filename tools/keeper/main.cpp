@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // quillorn-keeper: reads validation codes back into the records they scramble and
 // checks that each is one the game could have written.
-#include "code_finder.h"
+#include "scoring/code_finder.h"
 #include "scoring/validation_code.h"
 #include "scoring/version.h"
 
@@ -33,10 +33,13 @@ constexpr char kHelp[] =
     "version, date and keyboard share, then \"check: ok\" or why the code is wrong.\n"
     "CODE is one code; blanks inside it are ignored. Without CODE, or with \"-\", the\n"
     "codes are picked out of standard input, which may be a whole mailbox saved as\n"
-    "text: a code begins with a word such as 95x300.5x3801..., goes on over the lines\n"
-    "below it that hold only hexadecimal digits (a wrapped code), and may be quoted\n"
-    "(\"> \"). Each code gets one block, beginning with the line it starts on; blocks\n"
-    "are separated by a blank line. A code that appears twice is read once.\n"
+    "text, as quillorn-board import reads it: a code begins anywhere on a line with\n"
+    "a word such as 95x300.5x3801... (hexadecimal digits of either case), goes on\n"
+    "over the lines below it that hold only hexadecimal digits (a wrapped code)\n"
+    "until it is whole, and may be quoted (\"> \" at any depth). Quoted-printable\n"
+    "soft breaks and \"=XX\" are undone and base64 bodies decoded. Each code gets\n"
+    "one block, beginning with the line it starts on; blocks are separated by a\n"
+    "blank line. A code that appears twice is read once.\n"
     "\n"
     "  -h, --help     print this text\n"
     "  --version      print the version\n"
@@ -105,12 +108,12 @@ int readCodeArgument(const QString& code)
 
 int readStandardInput()
 {
-    keeper::CodeFinder finder;
+    validation::CodeFinder finder;
     Output out;
     int blocks = 0;
     bool allOk = true;
     const auto reportFound = [&] {
-        for (const keeper::FoundCode& found : finder.takeFound()) {
+        for (const validation::FoundCode& found : finder.takeFound()) {
             if (blocks++ > 0) out.text("\n");
             out.line("line", QString::number(found.line));
             const QByteArray where = "line " + QByteArray::number(found.line) + ": ";
