@@ -24,7 +24,12 @@
 
 namespace {
 
-constexpr int kServeReaders = 4;
+// Reader connections for a server: eight answer a third more deep pages of a
+// million entries than four. Each holds up to three files (an SQLite database,
+// its WAL and its shared memory) under the same open-files limit as the
+// sockets, so a tight limit gets fewer: four at 64 descriptors.
+constexpr int kMostReaders = 8;
+constexpr int kDescriptorsPerReader = 16;
 
 constexpr char kUsage[] =
     "usage: quillorn-board [options] COMMAND\n"
@@ -265,10 +270,10 @@ int main(int argc, char** argv)
 
     const QString database = a.database.isEmpty() ? board::Store::defaultLocation() : a.database;
     board::Store store;
-    // A server reads on connections of its own beside the one that writes;
-    // four, as each holds up to three files (an SQLite database, its WAL and
-    // its shared memory) under the same open-files limit as the sockets.
-    const int readers = a.command == QLatin1String("serve") ? kServeReaders : 0;
+    // A server reads on connections of its own beside the one that writes.
+    const int readers = a.command == QLatin1String("serve")
+                            ? std::clamp(raiseOpenFiles() / kDescriptorsPerReader, 1, kMostReaders)
+                            : 0;
     if (!store.open(database, error, readers)) {
         std::fprintf(stderr, "quillorn-board: cannot open %s: %s\n",
                      board::Store::displayName(database).toUtf8().constData(),

@@ -120,6 +120,7 @@ struct Route {
     std::string path;
     Server::QuickHandler quick;
     Server::Handler wait;
+    Server::LaterHandler later;
 };
 
 class Server::Impl {
@@ -316,6 +317,11 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         }
         if (route->quick)
             if (std::optional<Reply> r = route->quick(*m_request)) return send(std::move(*r));
+        if (route->later)
+            return route->later(*m_request, [self = shared_from_this()](Reply r) {
+                asio::post(self->m_stream.get_executor(),
+                           [self, r = std::move(r)]() mutable { self->send(std::move(r)); });
+            });
         if (!route->wait) return send(plain(500, "No answer.\n"));
         asio::post(m_server.pool, [self = shared_from_this(), route] {
             Reply r = route->wait(*self->m_request);
@@ -501,8 +507,8 @@ Server::Server(Service& service, Options options)
     route("POST", "/api/submit", {}, [&s](const Request& r) {
         return s.submitFromApi(QByteArray::fromStdString(r.body), r.client);
     });
-    route("GET", "/scores.json", {}, [&s](const Request& r) {
-        return s.scores(r.param("offset"), r.param("limit"), r.param("after"));
+    routeLater("GET", "/scores.json", [&s](const Request& r, std::function<void(Reply)> send) {
+        s.scores(r.param("offset"), r.param("limit"), r.param("after"), std::move(send));
     });
     route("GET", "/healthz", always([&s] { return s.health(); }));
     if (!m_impl->game.empty()) {
@@ -531,6 +537,11 @@ Server::~Server()
 void Server::route(std::string method, std::string path, QuickHandler quick, Handler wait)
 {
     m_impl->routes.push_back({std::move(method), std::move(path), std::move(quick), std::move(wait)});
+}
+
+void Server::routeLater(std::string method, std::string path, LaterHandler later)
+{
+    m_impl->routes.push_back({std::move(method), std::move(path), {}, {}, std::move(later)});
 }
 
 int Server::bind(QString& error)

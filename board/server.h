@@ -60,6 +60,9 @@ class Server {
     using QuickHandler = std::function<std::optional<Reply>(const Request&)>;
     // Runs on the pool and may wait for the database.
     using Handler = std::function<Reply(const Request&)>;
+    // Starts the answer and returns at once; the reply is given to `send`
+    // later, from any thread.
+    using LaterHandler = std::function<void(const Request&, std::function<void(Reply)> send)>;
 
     Server(Service& service, Options options);
     ~Server();
@@ -69,6 +72,7 @@ class Server {
     // Before bind(): one more route. A path ending in '/' takes everything
     // under it. GET routes answer HEAD too.
     void route(std::string method, std::string path, QuickHandler quick, Handler wait = {});
+    void routeLater(std::string method, std::string path, LaterHandler later);
 
     // The port listened on, or 0 with `error` set.
     int bind(QString& error);

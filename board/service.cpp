@@ -226,26 +226,11 @@ Reply Service::submitFromApi(const QByteArray& body, const QString& client)
                   {QStringLiteral("id"), static_cast<qint64>(o.added.id)}})};
 }
 
-Reply Service::scores(const QString& offsetText, const QString& limitText,
-                      const QString& afterText)
+namespace {
+
+Reply scoresReply(const Store::Page& page, int limit, const std::optional<RankKey>& after,
+                  const QString& afterText, qint64 offset)
 {
-    bool offsetOk = true;
-    bool limitOk = true;
-    const qint64 offset = offsetText.isEmpty() ? 0 : offsetText.toLongLong(&offsetOk);
-    int limit = limitText.isEmpty() ? kTopCount : limitText.toInt(&limitOk);
-    const std::optional<RankKey> after =
-        afterText.isEmpty() ? std::optional<RankKey>() : parseCursor(afterText);
-    if (!offsetOk || !limitOk || offset < 0 || limit < 0)
-        return apiError(400, {QStringLiteral("bad-request"),
-                              QStringLiteral("offset and limit are whole numbers from 0.")});
-    if (!afterText.isEmpty() && (!after || !offsetText.isEmpty()))
-        return apiError(400, {QStringLiteral("bad-request"),
-                              QStringLiteral("after is the \"next\" of an earlier page, "
-                                             "without an offset.")});
-    limit = std::min(limit, kMaxPageLimit);
-    if (!m_store.healthy()) return unavailable(true);
-    const Store::Page page = after ? m_store.pageAfter(*after, limit) : m_store.page(offset, limit);
-    if (!page.ok) return unavailable(true);
     QJsonArray entries;
     for (const RankedEntry& r : page.entries) {
         const Entry& e = r.entry;
@@ -272,6 +257,38 @@ Reply Service::scores(const QString& offsetText, const QString& limitText,
         answer.insert(QStringLiteral("next"), cursor({last.score, last.timeMs, last.id}));
     }
     return {200, kJson, json(answer)};
+}
+
+} // namespace
+
+void Service::scores(const QString& offsetText, const QString& limitText,
+                     const QString& afterText, std::function<void(Reply)> done)
+{
+    bool offsetOk = true;
+    bool limitOk = true;
+    const qint64 offset = offsetText.isEmpty() ? 0 : offsetText.toLongLong(&offsetOk);
+    int limit = limitText.isEmpty() ? kTopCount : limitText.toInt(&limitOk);
+    const std::optional<RankKey> after =
+        afterText.isEmpty() ? std::optional<RankKey>() : parseCursor(afterText);
+    if (!offsetOk || !limitOk || offset < 0 || limit < 0)
+        return done(apiError(400, {QStringLiteral("bad-request"),
+                                   QStringLiteral("offset and limit are whole numbers from 0.")}));
+    if (!afterText.isEmpty() && (!after || !offsetText.isEmpty()))
+        return done(apiError(400, {QStringLiteral("bad-request"),
+                                   QStringLiteral("after is the \"next\" of an earlier page, "
+                                                  "without an offset.")}));
+    limit = std::min(limit, kMaxPageLimit);
+    if (!m_store.healthy()) return done(unavailable(true));
+    // The reader that reads the page also writes the answer and hands it
+    // straight back to the connection: no thread waits for another on the way.
+    auto answer = [this, limit, after, afterText, offset,
+                   done = std::move(done)](const Store::Page& page) {
+        done(page.ok ? scoresReply(page, limit, after, afterText, offset) : unavailable(true));
+    };
+    if (after)
+        m_store.pageAfterLater(*after, limit, std::move(answer));
+    else
+        m_store.pageLater(offset, limit, std::move(answer));
 }
 
 Reply Service::health()

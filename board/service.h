@@ -66,7 +66,9 @@ class Service {
     // {"name": ..., "code": ...}
     Reply submitFromApi(const QByteArray& body, const QString& client);
     // By offset, or after the cursor that the previous page gave as "next".
-    Reply scores(const QString& offset, const QString& limit, const QString& after = {});
+    // `done` runs on the store's reader, or at once for a refusal.
+    void scores(const QString& offset, const QString& limit, const QString& after,
+                std::function<void(Reply)> done);
     // 200 while the store can be read and written, else 503 with the reason.
     Reply health();
     bool storeHealthy() const;

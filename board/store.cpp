@@ -16,10 +16,12 @@
 #include <QUrlQuery>
 #include <QVariant>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <future>
+#include <mutex>
 
 namespace board {
 
@@ -65,6 +67,11 @@ bool configurePostgres(QSqlDatabase& db, const QString& location, QString& error
 
 bool configureSqlite(QSqlDatabase& db, const QString& location, QString& error)
 {
+    // SQLite counts every allocation under one lock for the whole process;
+    // with several readers fetching rows, that lock was a third of their time.
+    // It only takes the setting before its first connection.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     const QFileInfo file(location);
     if (!QDir().mkpath(file.absolutePath())) {
         error = QStringLiteral("cannot create the folder %1").arg(file.absolutePath());
@@ -261,7 +268,16 @@ void Store::openReader(const QString& location, const QString& name, std::promis
 void Store::read(const std::function<void(QSqlDatabase&)>& read)
 {
     std::promise<void> done;
-    Job job{.run = [&](QSqlDatabase& db) {
+    readLater([&](QSqlDatabase& db) {
+        read(db);
+        done.set_value();
+    });
+    done.get_future().get();
+}
+
+void Store::readLater(std::function<void(QSqlDatabase&)> read)
+{
+    Job job{.run = [this, read = std::move(read)](QSqlDatabase& db) {
         // One snapshot, so that a page and its total agree.
         const bool snapshot = db.transaction();
         if (snapshot && m_postgres)
@@ -269,7 +285,6 @@ void Store::read(const std::function<void(QSqlDatabase&)>& read)
                 QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
         read(db);
         if (snapshot) db.commit();
-        done.set_value();
         return true;
     }};
     if (m_readers.empty()) {
@@ -281,7 +296,6 @@ void Store::read(const std::function<void(QSqlDatabase&)>& read)
         }
         m_wakeReaders.notify_one();
     }
-    done.get_future().get();
 }
 
 Store::AddResult Store::add(Entry entry)
@@ -371,40 +385,68 @@ bool Store::insert(QSqlDatabase& db, const std::vector<Adding*>& adds)
     return true;
 }
 
+namespace {
+
+Store::Page pageAt(QSqlDatabase& db, std::int64_t offset, int limit)
+{
+    Store::Page page;
+    if (!ranking::totalAndChanges(db, page.total, page.changes)) return page;
+    QList<Entry> entries;
+    if (offset == 0) {
+        entries = ranking::best(db, limit);
+    } else if (offset < page.total) {
+        if (const auto key = ranking::keyAt(db, offset))
+            entries = ranking::from(db, *key, true, limit);
+    }
+    for (Entry& e : entries)
+        page.entries.append({int(offset + page.entries.size() + 1), std::move(e)});
+    page.ok = true;
+    return page;
+}
+
+Store::Page pageAfterKey(QSqlDatabase& db, const RankKey& key, int limit)
+{
+    Store::Page page;
+    if (!ranking::totalAndChanges(db, page.total, page.changes)) return page;
+    QList<Entry> entries = ranking::from(db, key, false, limit);
+    const std::int64_t first =
+        entries.isEmpty()
+            ? 0
+            : ranking::before(db, {entries[0].score, entries[0].timeMs, entries[0].id});
+    for (Entry& e : entries)
+        page.entries.append({int(first + page.entries.size() + 1), std::move(e)});
+    page.ok = first >= 0;
+    return page;
+}
+
+} // namespace
+
 Store::Page Store::page(std::int64_t offset, int limit)
 {
     Page page;
-    read([&](QSqlDatabase& db) {
-        if (!ranking::totalAndChanges(db, page.total, page.changes)) return;
-        QList<Entry> entries;
-        if (offset == 0) {
-            entries = ranking::best(db, limit);
-        } else if (offset < page.total) {
-            if (const auto key = ranking::keyAt(db, offset))
-                entries = ranking::from(db, *key, true, limit);
-        }
-        for (Entry& e : entries)
-            page.entries.append({int(offset + page.entries.size() + 1), std::move(e)});
-        page.ok = true;
-    });
+    read([&](QSqlDatabase& db) { page = pageAt(db, offset, limit); });
     return page;
 }
 
 Store::Page Store::pageAfter(const RankKey& key, int limit)
 {
     Page page;
-    read([&](QSqlDatabase& db) {
-        if (!ranking::totalAndChanges(db, page.total, page.changes)) return;
-        QList<Entry> entries = ranking::from(db, key, false, limit);
-        const std::int64_t first =
-            entries.isEmpty()
-                ? 0
-                : ranking::before(db, {entries[0].score, entries[0].timeMs, entries[0].id});
-        for (Entry& e : entries)
-            page.entries.append({int(first + page.entries.size() + 1), std::move(e)});
-        page.ok = first >= 0;
-    });
+    read([&](QSqlDatabase& db) { page = pageAfterKey(db, key, limit); });
     return page;
+}
+
+void Store::pageLater(std::int64_t offset, int limit, std::function<void(Page)> done)
+{
+    readLater([offset, limit, done = std::move(done)](QSqlDatabase& db) {
+        done(pageAt(db, offset, limit));
+    });
+}
+
+void Store::pageAfterLater(const RankKey& key, int limit, std::function<void(Page)> done)
+{
+    readLater([key, limit, done = std::move(done)](QSqlDatabase& db) {
+        done(pageAfterKey(db, key, limit));
+    });
 }
 
 QList<RankedEntry> Store::top(int offset, int limit, bool* ok)

@@ -78,6 +78,9 @@ class Store {
     Page page(std::int64_t offset, int limit);
     // The entries ranked after `key`, which need not be on the board still.
     Page pageAfter(const RankKey& key, int limit);
+    // The same, without waiting: `done` runs on the reader that read it.
+    void pageLater(std::int64_t offset, int limit, std::function<void(Page)> done);
+    void pageAfterLater(const RankKey& key, int limit, std::function<void(Page)> done);
     // `ok`, when given, is false when the database could not be read.
     QList<RankedEntry> top(int offset, int limit, bool* ok = nullptr);
     int count(bool* ok = nullptr);
@@ -111,6 +114,7 @@ class Store {
     void submit(Job job);
     // Runs `read` in one snapshot on a reader, or on the writer when none.
     void read(const std::function<void(QSqlDatabase&)>& read);
+    void readLater(std::function<void(QSqlDatabase&)> read);
     void work();
     // On the store's thread.
     Health probe(QSqlDatabase& db);

@@ -14,7 +14,7 @@ set -eu
 # display names against ICU's Unicode properties.
 BUILD_PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 qt6-svg-dev fonts-liberation fontconfig qt6-wayland \
-libboost1.81-dev libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
+libboost1.81-dev libqt6sql6-sqlite libsqlite3-dev qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
 libicu-dev"
 
 # Making the .deb (`make package`).
