@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -174,6 +175,11 @@ class Server::Impl {
     GameFiles game;
     std::vector<Route> routes;
     std::atomic<int> open{0};
+    // Answers handed to a `later` route and not yet posted back: the I/O
+    // loops they are posted to must outlive them.
+    int pending = 0;
+    std::mutex pendingMutex;
+    std::condition_variable pendingDone;
     std::mutex addressMutex;
     std::unordered_map<std::string, int> perAddress;
     Metrics metrics;
@@ -317,11 +323,20 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         }
         if (route->quick)
             if (std::optional<Reply> r = route->quick(*m_request)) return send(std::move(*r));
-        if (route->later)
+        if (route->later) {
+            {
+                std::lock_guard lock(m_server.pendingMutex);
+                ++m_server.pending;
+            }
             return route->later(*m_request, [self = shared_from_this()](Reply r) {
+                Impl& server = self->m_server;
                 asio::post(self->m_stream.get_executor(),
                            [self, r = std::move(r)]() mutable { self->send(std::move(r)); });
+                // Under the lock, so that the server is not gone before it is let go.
+                std::lock_guard lock(server.pendingMutex);
+                if (--server.pending == 0) server.pendingDone.notify_all();
             });
+        }
         if (!route->wait) return send(plain(500, "No answer.\n"));
         asio::post(m_server.pool, [self = shared_from_this(), route] {
             Reply r = route->wait(*self->m_request);
@@ -532,6 +547,8 @@ Server::~Server()
     for (std::thread& t : m_impl->threads)
         if (t.joinable()) t.join();
     m_impl->pool.join();
+    std::unique_lock lock(m_impl->pendingMutex);
+    m_impl->pendingDone.wait(lock, [this] { return m_impl->pending == 0; });
 }
 
 void Server::route(std::string method, std::string path, QuickHandler quick, Handler wait)

@@ -31,7 +31,7 @@ struct Request {
 // The board's HTTP front on Boost.Beast: a few I/O threads serve every
 // connection from events, so an idle or slow client costs a socket and a
 // timer, never a thread. Routes that wait for the database run on a pool of
-// their own. Every connection is under limits: the size of its head, the
+// their own, or hand their reply back from the thread that read it. Every connection is under limits: the size of its head, the
 // time for the head, the body and between requests, and how many one address
 // may hold.
 class Server {

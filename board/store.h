@@ -26,7 +26,8 @@ namespace board {
 // postgresql://user[:password]@host[:port]/name (?host=/socket/dir for a Unix
 // socket). One thread owns the connection that writes, since a Qt SQL
 // connection belongs to the thread that opened it; readers may have threads
-// and connections of their own. Callers on any thread wait for their answer.
+// and connections of their own. Callers on any thread wait for their answer,
+// or are called back on the reader.
 // Writes that arrive together share one transaction, so a burst costs one
 // commit (one sync to disk) instead of one each.
 // Once watched, the same thread probes the database at most once a second
