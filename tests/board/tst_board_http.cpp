@@ -5,6 +5,7 @@
 // once and a kill in the middle of a burst.
 #include "code_maker.h"
 #include "http_client.h"
+#include "raw_http.h"
 #include "running_board.h"
 #include "test_database.h"
 
@@ -29,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+using board::testing::exchange;
 using board::testing::FormFields;
 using board::testing::HttpClient;
 using board::testing::HttpResult;
@@ -81,36 +83,6 @@ bool hardened(const QByteArray& rawHead)
     return rawHead.contains(
                "\r\nContent-Security-Policy: default-src 'self'; frame-ancestors 'none'\r\n") &&
            rawHead.contains("\r\nX-Content-Type-Options: nosniff\r\n");
-}
-
-// The head and as much of the body as Content-Length announces.
-bool complete(const QByteArray& answer)
-{
-    const qsizetype end = answer.indexOf("\r\n\r\n");
-    if (end < 0) return false;
-    const qsizetype at = answer.left(end).indexOf("\r\nContent-Length: ");
-    const qsizetype length = at < 0 ? 0 : answer.mid(at + 18, 12).split('\r').front().toLongLong();
-    return answer.size() >= end + 4 + length;
-}
-
-// Sends raw bytes and reads one answer, or what came until the server closed
-// or `timeoutMs` passed.
-QByteArray exchange(int port, const QByteArray& request, int timeoutMs = 5000)
-{
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    if (!s.waitForConnected(timeoutMs)) return {};
-    s.write(request);
-    s.waitForBytesWritten(timeoutMs);
-    QByteArray answer;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs && s.state() == QAbstractSocket::ConnectedState) {
-        if (s.waitForReadyRead(int(std::max<qint64>(1, timeoutMs - t.elapsed()))))
-            answer += s.readAll();
-        if (complete(answer)) return answer;
-    }
-    return answer + s.readAll();
 }
 
 // The keeper's command on a database, as a keeper types it; its standard output.
