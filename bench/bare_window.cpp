@@ -26,11 +26,13 @@ struct Kind {
     enum What { Picture, Button, TextButton, Label, LineBox, TextBox } what;
     int inView, outOfView;
 };
+// clang-format off
 constexpr Kind kControls[] = {
     {Kind::Picture, 10, 6}, // background tiles, panels, ball, values; picture holders
     {Kind::Button, 16, 0},  // the bits: faces without text
     {Kind::TextButton, 2, 5}, {Kind::Label, 7, 7}, {Kind::LineBox, 0, 2}, {Kind::TextBox, 0, 1},
 };
+// clang-format on
 
 QWidget* control(Kind::What what, QWidget* parent, int n)
 {

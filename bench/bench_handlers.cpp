@@ -182,6 +182,7 @@ struct Figure {
 };
 // One bound for every handler, well inside a 60 Hz frame (16.7 ms): past it a
 // player could notice, below it nobody does.
+// clang-format off
 constexpr Figure kFigures[] = {
     {"BM_Tick", "one tick of timer1", "max 2", "BM_BareClick"},
     {"BM_ToggleBit", "one bit toggle", "max 2", "BM_BareClick"},
@@ -189,6 +190,7 @@ constexpr Figure kFigures[] = {
     {"BM_ShowScores", "one ShowScores (95 won, with its code)", "max 2", "BM_BareClick"},
     {"BM_GraphLoad", "one graph load at 201 won rounds", "max 2", "BM_BareWindow"},
 };
+// clang-format on
 
 const char* baselineName(const std::string& benchmark)
 {

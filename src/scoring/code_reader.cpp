@@ -207,6 +207,7 @@ struct RefusalText {
     const char* slug;
     const char* message; // %1 is the lowest score with a code
 };
+// clang-format off
 constexpr RefusalText kRefusalTexts[] = {
     {Refusal::None, "", ""},
     {Refusal::Empty, "empty", "no code given"},
@@ -242,6 +243,7 @@ constexpr RefusalText kRefusalTexts[] = {
     {Refusal::TimeNotPositive, "time-not-positive", "the time is not above 0 seconds"},
     {Refusal::TooSlow, "too-slow", "the time is longer than the score can take"},
 };
+// clang-format on
 
 constexpr bool inEnumOrder()
 {

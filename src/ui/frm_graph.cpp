@@ -39,6 +39,7 @@ struct LineRow {
 };
 
 // Lines of the description; kept drawings, drawn before the load handler's own.
+// clang-format off
 constexpr LineRow kLines[] = {
     {"Line1", 500, 1700, 6500, 1700}, // bottom axis
     {"Line2", 500, 0, 500, 1700},     // seconds axis, round 0
@@ -50,6 +51,7 @@ constexpr LineRow kLines[] = {
     {"Line8", 6500, 0, 6500, 1700},   // round 200, right edge
     {"Line9", 500, 0, 6500, 0},       // top edge
 };
+// clang-format on
 
 struct LabelRow {
     int number; // Label1 .. Label11
@@ -59,6 +61,7 @@ struct LabelRow {
     bool wordWrap;
 };
 
+// clang-format off
 constexpr LabelRow kLabels[] = {
     {9, "0", 270, 0, 180, 255, Align::Right, false},
     {10, "8", 270, 720, 180, 255, Align::Right, false},
@@ -73,6 +76,7 @@ constexpr LabelRow kLabels[] = {
     // Too narrow for two letters: the wrap puts one letter on each line.
     {1, QT_TRANSLATE_NOOP("frmGraph", "Seconds"), 120, 120, 135, 1335, Align::Left, true},
 };
+// clang-format on
 
 // A word written down the left edge: a letter a line, each wrapped at a blank
 // ("S e c o n d s").

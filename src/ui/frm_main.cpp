@@ -162,6 +162,7 @@ void FrmMain::buildWindow()
 
 void FrmMain::buildPictures()
 {
+    // clang-format off
     const ImageRow images[] = {
         // The panels only frame the sums, which speak for themselves.
         {&FrmMain::m_image8, {4080, 120, 840, 570}, pictures::redPanel, nullptr, nullptr},
@@ -178,6 +179,7 @@ void FrmMain::buildPictures()
         {&FrmMain::m_imgRedB, {6240, 840, 405, 480}, pictures::redPlain, nullptr, nullptr},
         {&FrmMain::m_imgBlueB, {7230, 855, 405, 480}, pictures::bluePlain, nullptr, nullptr},
     };
+    // clang-format on
     for (const ImageRow& row : images) {
         auto& image = this->*row.member;
         image = std::make_unique<platform::Image>(m_form);
@@ -206,6 +208,7 @@ void FrmMain::buildLabels()
         change(look);
         return look;
     };
+    // clang-format off
     const LabelRow labels[] = {
         {&FrmMain::m_lblRedTotal, {4185, 240, 615, 285},
          with(sum, [](Look& l) { l.background = kRed; l.toolTip = MainTexts::tr("The sum of the computer's clicks"); }),
@@ -242,6 +245,7 @@ void FrmMain::buildLabels()
          QT_TRANSLATE_NOOP("frmMain", "if you qualify to be listed in the top 50, then copy your Validation")},
         {&FrmMain::m_label4, {360, 5085, 1995, 255}, end, QT_TRANSLATE_NOOP("frmMain", "Code above and send it to:")},
     };
+    // clang-format on
     for (const LabelRow& row : labels) {
         auto& label = this->*row.member;
         label = std::make_unique<platform::Label>(m_form, MainTexts::tr(row.caption));
@@ -288,6 +292,7 @@ void FrmMain::buildBitRows()
 void FrmMain::buildButtons()
 {
     const Look button{};
+    // clang-format off
     const ButtonRow buttons[] = {
         {&FrmMain::m_cmdStart, {135, 1920, 975, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Start"), true, true},
         {&FrmMain::m_cmdSubmit, {3960, 1920, 975, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Submit"), false, true},
@@ -298,6 +303,7 @@ void FrmMain::buildButtons()
         {&FrmMain::m_cmdMinimize, {3840, 6480, 1095, 375}, button, QT_TRANSLATE_NOOP("frmMain", "Minimize"), true, false},
         {&FrmMain::m_cmdBeep, {3840, 7035, 1095, 360}, button, QT_TRANSLATE_NOOP("frmMain", "Beep"), false, false},
     };
+    // clang-format on
     for (const ButtonRow& row : buttons) {
         auto& b = this->*row.member;
         b = std::make_unique<platform::Button>(m_form, MainTexts::tr(row.caption));

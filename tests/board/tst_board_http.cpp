@@ -243,6 +243,7 @@ class TstBoardHttp : public QObject {
             int status;
             const char* slug;
         };
+        // clang-format off
         const Refused refusals[] = {
             {"the same code again", apiBody(QStringLiteral("Ann"), first), 409, "duplicate"},
             {"the same game drawn again",
@@ -268,6 +269,7 @@ class TstBoardHttp : public QObject {
             {"a zero-width space in the name", apiBody(QStringLiteral("Ad\u200Bmin"), second), 400,
              "name-invalid"},
         };
+        // clang-format on
         for (const Refused& refused : refusals) {
             r = http.Post("/api/submit", refused.body, "application/json");
             QVERIFY2(r, refused.what);

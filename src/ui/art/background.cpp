@@ -18,10 +18,12 @@ struct Eddy {
     int m, n; // waves across the tile in x and y
     qreal strength, phase;
 };
+// clang-format off
 constexpr Eddy kEddies[] = {
     {1, 0, 1.0, 0.3},  {0, 1, 0.9, 1.7},  {1, 1, 0.7, 4.0},
     {1, -1, 0.6, 2.4}, {2, 1, 0.35, 5.1}, {1, -2, 0.3, 0.9},
 };
+// clang-format on
 constexpr qreal kWave = 2 * M_PI / 200;
 
 QPointF flowAt(QPointF at)

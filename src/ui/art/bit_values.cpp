@@ -16,6 +16,7 @@ struct PixelDigit {
     char digit;
     const char* rows[7];
 };
+// clang-format off
 constexpr PixelDigit kPixelDigits[] = {
     {'1', {"..##.", ".###.", "..##.", "..##.", "..##.", "..##.", ".####"}},
     {'2', {".###.", "##.##", "...##", "..##.", ".##..", "##...", "#####"}},
@@ -24,6 +25,7 @@ constexpr PixelDigit kPixelDigits[] = {
     {'6', {"..##.", ".##..", "##...", "####.", "##.##", "##.##", ".###."}},
     {'8', {".###.", "##.##", "##.##", ".###.", "##.##", "##.##", ".###."}},
 };
+// clang-format on
 
 void paintPixelText(QPainter& p, int left, int top, const QString& text, const QColor& colour)
 {
