@@ -43,16 +43,11 @@ QWidget* control(Kind::What what, QWidget* parent, int n)
         w->setAutoFillBackground(true);
         return w;
     }
-    case Kind::Button:
-        return new QPushButton(parent);
-    case Kind::TextButton:
-        return new QPushButton(text, parent);
-    case Kind::Label:
-        return new QLabel(text, parent);
-    case Kind::LineBox:
-        return new QLineEdit(text, parent);
-    case Kind::TextBox:
-        return new QPlainTextEdit(text, parent);
+    case Kind::Button: return new QPushButton(parent);
+    case Kind::TextButton: return new QPushButton(text, parent);
+    case Kind::Label: return new QLabel(text, parent);
+    case Kind::LineBox: return new QLineEdit(text, parent);
+    case Kind::TextBox: return new QPlainTextEdit(text, parent);
     }
     return nullptr;
 }

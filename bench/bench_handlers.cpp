@@ -23,10 +23,7 @@
 namespace {
 
 // Runs what the handler left pending: its repaint, as the event loop would next.
-void settle()
-{
-    QCoreApplication::processEvents();
-}
+void settle() { QCoreApplication::processEvents(); }
 
 testing::MainFixture& world()
 {
@@ -199,7 +196,7 @@ const char* baselineName(const std::string& benchmark)
 
 // Keeps each repetition's CPU time per iteration, in milliseconds.
 class RepetitionReporter final : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, std::vector<double>> cpuMs;
 
     bool ReportContext(const Context&) override { return true; }

@@ -62,12 +62,12 @@ int bareTimer(int interval, int periods)
 
 // Starts the bare program beside us; its errors are read when it has ended.
 class BareTimer {
-public:
+  public:
     BareTimer(const char* self, int interval, int periods)
     {
         m_process.setProgram(QString::fromLocal8Bit(self));
-        m_process.setArguments({QStringLiteral("--bare"), QString::number(interval),
-                                QString::number(periods)});
+        m_process.setArguments(
+            {QStringLiteral("--bare"), QString::number(interval), QString::number(periods)});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         m_process.waitForStarted();
@@ -82,12 +82,12 @@ public:
         return values;
     }
 
-private:
+  private:
     QProcess m_process;
 };
 
 class Measurement {
-public:
+  public:
     Measurement(ui::FrmMain& frm, int interval, int rounds)
         : m_frm(frm), m_interval(interval), m_roundsLeft(rounds)
     {
@@ -109,7 +109,7 @@ public:
         return m_errors;
     }
 
-private:
+  private:
     double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }
 
     void nextRound()

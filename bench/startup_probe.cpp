@@ -51,10 +51,10 @@ const auto kTitleShown = QEvent::Type(QEvent::User + 1);
 const auto kMainShown = QEvent::Type(QEvent::User + 2);
 
 class Probe final : public QObject {
-public:
+  public:
     Probe(qint64 t0, bool stopAtTitle) : m_t0(t0), m_stopAtTitle(stopAtTitle) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
@@ -85,7 +85,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     void titleShown()
     {
         m_titleNs = nowNs() - m_t0;

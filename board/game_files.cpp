@@ -32,8 +32,10 @@ QByteArray readAll(const QString& path)
 
 std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -51,7 +53,8 @@ GameFiles::GameFiles(const QString& dir)
         const QString path = folder.filePath(QString::fromLatin1(k.name));
         QByteArray plain = readAll(path);
         if (plain.isEmpty()) continue;
-        m_files.emplace(k.name, File{k.type, std::move(plain), readAll(path + QStringLiteral(".gz"))});
+        m_files.emplace(k.name,
+                        File{k.type, std::move(plain), readAll(path + QStringLiteral(".gz"))});
     }
     // Without its page the rest is of no use.
     if (!m_files.contains("quillorn.html")) m_files.clear();

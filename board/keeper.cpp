@@ -28,8 +28,7 @@ bool admit(Context& c, const QString& name, const QString& code, QString& result
     case Store::Outcome::Duplicate:
         result = QStringLiteral("refused: duplicate: this game is on the board already");
         return false;
-    case Store::Outcome::Failed:
-        break;
+    case Store::Outcome::Failed: break;
     }
     result = QStringLiteral("failed: %1").arg(r.error);
     return false;

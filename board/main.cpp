@@ -173,7 +173,8 @@ int raiseOpenFiles()
         setrlimit(RLIMIT_NOFILE, &limit);
         getrlimit(RLIMIT_NOFILE, &limit);
     }
-    return limit.rlim_cur == RLIM_INFINITY ? 1 << 20 : int(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+    return limit.rlim_cur == RLIM_INFINITY ? 1 << 20
+                                           : int(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
 }
 
 bool splitListen(const QString& listen, QString& host, int& port)
@@ -208,7 +209,8 @@ int serve(board::Store& store, const Arguments& a, const QString& database)
         store,
         {.limits = {.minSecondsPerRound = a.floor},
          .maxPerMinute = a.perMinute,
-         .playLink = QFile::exists(QDir(options.gameDir).filePath(QStringLiteral("quillorn.html")))},
+         .playLink =
+             QFile::exists(QDir(options.gameDir).filePath(QStringLiteral("quillorn.html")))},
         [clock] { return clock.elapsed(); }, [] { return QDate::currentDate(); });
     board::Server server(service, options);
     QString error;

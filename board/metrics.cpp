@@ -29,8 +29,8 @@ QByteArray Metrics::text(const SubmissionCounts& submissions, bool storeUp, int 
         for (const Shard* s : m_shards)
             n += s->statuses[std::size_t(status)].load(relaxed);
         if (n > 0)
-            out += "quillorn_board_requests_total{status=\"" + QByteArray::number(status) +
-                   "\"} " + QByteArray::number(n) + '\n';
+            out += "quillorn_board_requests_total{status=\"" + QByteArray::number(status) + "\"} " +
+                   QByteArray::number(n) + '\n';
     }
     out += "# HELP quillorn_board_request_duration_seconds From the first byte of a request to "
            "the last of its answer.\n"
@@ -57,8 +57,10 @@ QByteArray Metrics::text(const SubmissionCounts& submissions, bool storeUp, int 
     out += "# HELP quillorn_board_submissions_total Submissions, by outcome.\n"
            "# TYPE quillorn_board_submissions_total counter\n";
     const std::pair<const char*, const std::atomic<std::uint64_t>*> outcomes[] = {
-        {"accepted", &submissions.accepted},   {"duplicate", &submissions.duplicate},
-        {"refused", &submissions.refused},     {"rate_limited", &submissions.rateLimited},
+        {"accepted", &submissions.accepted},
+        {"duplicate", &submissions.duplicate},
+        {"refused", &submissions.refused},
+        {"rate_limited", &submissions.rateLimited},
         {"unavailable", &submissions.unavailable}};
     for (const auto& [name, n] : outcomes)
         out += QByteArray("quillorn_board_submissions_total{outcome=\"") + name + "\"} " +

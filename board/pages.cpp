@@ -7,10 +7,7 @@ namespace board::pages {
 
 namespace {
 
-QString esc(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
+QString esc(const QString& text) { return text.toHtmlEscaped(); }
 
 // One layout for every page: the title, the two links, and the body.
 QByteArray page(const QString& title, const QString& body)
@@ -57,13 +54,14 @@ QByteArray top(const QList<RankedEntry>& entries, int total, bool playLink)
     QString rows;
     for (const RankedEntry& r : entries) {
         const Entry& e = r.entry;
-        rows += QStringLiteral("<tr><td class=\"rank\">%1</td><td class=\"name\" title=\"%2\">%2</td>"
-                               "<td>%3</td><td>%4</td><td>%5</td><td>%6%</td>"
-                               "<td>%7</td><td>%8</td></tr>\n")
-                    .arg(QString::number(r.rank), esc(e.name), QString::number(e.score),
-                         esc(e.timeText), QString::number(e.secondsPerRound(), 'f', 3),
-                         QString::number(e.keyboard), e.played.toString(Qt::ISODate),
-                         e.received.date().toString(Qt::ISODate));
+        rows +=
+            QStringLiteral("<tr><td class=\"rank\">%1</td><td class=\"name\" title=\"%2\">%2</td>"
+                           "<td>%3</td><td>%4</td><td>%5</td><td>%6%</td>"
+                           "<td>%7</td><td>%8</td></tr>\n")
+                .arg(QString::number(r.rank), esc(e.name), QString::number(e.score),
+                     esc(e.timeText), QString::number(e.secondsPerRound(), 'f', 3),
+                     QString::number(e.keyboard), e.played.toString(Qt::ISODate),
+                     e.received.date().toString(Qt::ISODate));
     }
     return page(QStringLiteral("Quillorn scoreboard"),
                 QStringLiteral("<div class=\"scroll\"><table>"
@@ -74,10 +72,7 @@ QByteArray top(const QList<RankedEntry>& entries, int total, bool playLink)
                     .arg(rows, QString::number(total), play));
 }
 
-QByteArray submitForm()
-{
-    return page(QStringLiteral("Submit a code"), form({}, {}));
-}
+QByteArray submitForm() { return page(QStringLiteral("Submit a code"), form({}, {})); }
 
 QByteArray accepted(int rank, const Entry& entry)
 {
@@ -106,9 +101,10 @@ QByteArray notFound()
 
 QByteArray unavailable()
 {
-    return page(QStringLiteral("Scoreboard unavailable"),
-                QStringLiteral("<p class=\"unavailable\">The scoreboard is unavailable just now: "
-                               "its database cannot be reached. Please try again in a minute.</p>"));
+    return page(
+        QStringLiteral("Scoreboard unavailable"),
+        QStringLiteral("<p class=\"unavailable\">The scoreboard is unavailable just now: "
+                       "its database cannot be reached. Please try again in a minute.</p>"));
 }
 
 QByteArray styleSheet()

@@ -14,15 +14,9 @@ namespace {
 const QString kColumns = QStringLiteral(
     "id, name, code, score, time_ms, time_text, version, played, keyboard, received");
 
-QVariant big(std::int64_t v)
-{
-    return QVariant::fromValue<qint64>(v);
-}
+QVariant big(std::int64_t v) { return QVariant::fromValue<qint64>(v); }
 
-std::int64_t second(std::int64_t timeMs)
-{
-    return timeMs / 1000;
-}
+std::int64_t second(std::int64_t timeMs) { return timeMs / 1000; }
 
 Entry entryFrom(const Statement& q)
 {
@@ -52,7 +46,8 @@ std::int64_t before(QSqlDatabase& db, const RankKey& key)
 {
     // Higher scores, earlier seconds of the same score, then the few entries
     // of the key's own second, counted on the ranking index.
-    return Statement(db,
+    return Statement(
+               db,
                QStringLiteral(
                    "SELECT (SELECT COALESCE(SUM(n), 0) FROM score_totals WHERE score > ?)"
                    " + (SELECT COALESCE(SUM(n), 0) FROM score_seconds WHERE score = ? AND second < ?)"
@@ -76,18 +71,18 @@ QList<std::int64_t> before(QSqlDatabase& db, const QList<RankKey>& keys)
     }
     QList<std::int64_t> out(keys.size(), -1);
     if (keys.isEmpty()) return out;
-    Statement q(db,
-                QStringLiteral(
-                    "SELECT v.column5,"
-                    " (SELECT COALESCE(SUM(n), 0) FROM score_totals WHERE score > v.column1)"
-                    " + (SELECT COALESCE(SUM(n), 0) FROM score_seconds"
-                    " WHERE score = v.column1 AND second < v.column2)"
-                    " + (SELECT COUNT(*) FROM scores WHERE score = v.column1"
-                    " AND time_ms BETWEEN v.column2 * 1000 AND v.column3"
-                    " AND (time_ms < v.column3 OR id < v.column4))"
-                    " FROM (VALUES %1) AS v")
-                    .arg(rows.join(QStringLiteral(", "))),
-                values);
+    Statement q(
+        db,
+        QStringLiteral("SELECT v.column5,"
+                       " (SELECT COALESCE(SUM(n), 0) FROM score_totals WHERE score > v.column1)"
+                       " + (SELECT COALESCE(SUM(n), 0) FROM score_seconds"
+                       " WHERE score = v.column1 AND second < v.column2)"
+                       " + (SELECT COUNT(*) FROM scores WHERE score = v.column1"
+                       " AND time_ms BETWEEN v.column2 * 1000 AND v.column3"
+                       " AND (time_ms < v.column3 OR id < v.column4))"
+                       " FROM (VALUES %1) AS v")
+            .arg(rows.join(QStringLiteral(", "))),
+        values);
     while (q.next()) {
         const qsizetype row = q.value(0).toLongLong() - 1;
         if (row >= 0 && row < out.size()) out[row] = q.value(1).toLongLong();
@@ -97,7 +92,8 @@ QList<std::int64_t> before(QSqlDatabase& db, const QList<RankKey>& keys)
 
 std::int64_t total(QSqlDatabase& db)
 {
-    return Statement(db, QStringLiteral("SELECT COALESCE(SUM(n), 0) FROM score_totals"), {}).number();
+    return Statement(db, QStringLiteral("SELECT COALESCE(SUM(n), 0) FROM score_totals"), {})
+        .number();
 }
 
 std::uint64_t changes(QSqlDatabase& db)
@@ -109,10 +105,10 @@ std::uint64_t changes(QSqlDatabase& db)
 
 bool totalAndChanges(QSqlDatabase& db, std::int64_t& total, std::uint64_t& changes)
 {
-    Statement q(db,
-          QStringLiteral(
-              "SELECT COALESCE(SUM(n), 0), COALESCE(SUM(changes), 0) FROM score_totals"),
-          {});
+    Statement q(
+        db,
+        QStringLiteral("SELECT COALESCE(SUM(n), 0), COALESCE(SUM(changes), 0) FROM score_totals"),
+        {});
     if (!q.next()) return false;
     total = q.value(0).toLongLong();
     changes = q.value(1).toULongLong();
@@ -126,9 +122,9 @@ std::optional<RankKey> keyAt(QSqlDatabase& db, std::int64_t offset)
     std::int64_t left = offset;
     std::optional<int> score;
     {
-        Statement q(db,
-              QStringLiteral("SELECT score, n FROM score_totals WHERE n > 0 ORDER BY score DESC"),
-              {});
+        Statement q(
+            db, QStringLiteral("SELECT score, n FROM score_totals WHERE n > 0 ORDER BY score DESC"),
+            {});
         while (!score && q.next()) {
             const std::int64_t n = q.value(1).toLongLong();
             if (left < n)
@@ -141,9 +137,9 @@ std::optional<RankKey> keyAt(QSqlDatabase& db, std::int64_t offset)
     std::optional<std::int64_t> sec;
     {
         Statement s(db,
-              QStringLiteral("SELECT second, n FROM score_seconds WHERE score = ? AND n > 0"
-                             " ORDER BY second"),
-              {*score});
+                    QStringLiteral("SELECT second, n FROM score_seconds WHERE score = ? AND n > 0"
+                                   " ORDER BY second"),
+                    {*score});
         while (!sec && s.next()) {
             const std::int64_t n = s.value(1).toLongLong();
             if (left < n)
@@ -154,9 +150,9 @@ std::optional<RankKey> keyAt(QSqlDatabase& db, std::int64_t offset)
     }
     if (!sec) return std::nullopt;
     Statement e(db,
-          QStringLiteral("SELECT time_ms, id FROM scores WHERE score = ? AND time_ms >= ?"
-                         " ORDER BY time_ms, id LIMIT 1 OFFSET ?"),
-          {*score, big(*sec * 1000), big(left)});
+                QStringLiteral("SELECT time_ms, id FROM scores WHERE score = ? AND time_ms >= ?"
+                               " ORDER BY time_ms, id LIMIT 1 OFFSET ?"),
+                {*score, big(*sec * 1000), big(left)});
     if (!e.next()) return std::nullopt;
     return RankKey{*score, e.value(0).toLongLong(), e.value(1).toLongLong()};
 }
@@ -168,18 +164,18 @@ QList<Entry> from(QSqlDatabase& db, const RankKey& key, bool inclusive, int limi
     // The rest of the key's score, then the lower scores: two walks of the
     // ranking index, each from where it starts.
     append(Statement(db,
-               QStringLiteral("SELECT %1 FROM scores WHERE score = ?"
-                              " AND time_ms >= ? AND (time_ms > ? OR id %2 ?)"
-                              " ORDER BY time_ms, id LIMIT ?")
-                   .arg(kColumns, inclusive ? QStringLiteral(">=") : QStringLiteral(">")),
-               {key.score, big(key.timeMs), big(key.timeMs), big(key.id), limit}),
+                     QStringLiteral("SELECT %1 FROM scores WHERE score = ?"
+                                    " AND time_ms >= ? AND (time_ms > ? OR id %2 ?)"
+                                    " ORDER BY time_ms, id LIMIT ?")
+                         .arg(kColumns, inclusive ? QStringLiteral(">=") : QStringLiteral(">")),
+                     {key.score, big(key.timeMs), big(key.timeMs), big(key.id), limit}),
            out);
     if (out.size() >= limit) return out;
     append(Statement(db,
-               QStringLiteral("SELECT %1 FROM scores WHERE score < ?"
-                              " ORDER BY score DESC, time_ms, id LIMIT ?")
-                   .arg(kColumns),
-               {key.score, int(limit - out.size())}),
+                     QStringLiteral("SELECT %1 FROM scores WHERE score < ?"
+                                    " ORDER BY score DESC, time_ms, id LIMIT ?")
+                         .arg(kColumns),
+                     {key.score, int(limit - out.size())}),
            out);
     return out;
 }
@@ -187,11 +183,12 @@ QList<Entry> from(QSqlDatabase& db, const RankKey& key, bool inclusive, int limi
 QList<Entry> best(QSqlDatabase& db, int limit)
 {
     QList<Entry> out;
-    append(Statement(db,
-               QStringLiteral("SELECT %1 FROM scores ORDER BY score DESC, time_ms, id LIMIT ?")
-                   .arg(kColumns),
-               {limit}),
-           out);
+    append(
+        Statement(db,
+                  QStringLiteral("SELECT %1 FROM scores ORDER BY score DESC, time_ms, id LIMIT ?")
+                      .arg(kColumns),
+                  {limit}),
+        out);
     return out;
 }
 

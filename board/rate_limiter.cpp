@@ -7,8 +7,7 @@ namespace board {
 
 RateLimiter::RateLimiter(int limit, Clock clock, std::size_t capacity)
     : m_limit(limit), m_clock(std::move(clock)), m_capacity(std::max<std::size_t>(capacity, 1))
-{
-}
+{}
 
 bool RateLimiter::allow(const QString& address)
 {
@@ -34,9 +33,8 @@ bool RateLimiter::allow(const QString& address)
         m_order.splice(m_order.end(), m_order, it->place);
     }
     std::vector<std::int64_t>& times = it->times;
-    times.erase(times.begin(), std::find_if(times.begin(), times.end(), [now](std::int64_t t) {
-                    return now - t < kWindowMs;
-                }));
+    times.erase(times.begin(), std::find_if(times.begin(), times.end(),
+                                            [now](std::int64_t t) { return now - t < kWindowMs; }));
     if (static_cast<int>(times.size()) >= m_limit) return false;
     times.push_back(now);
     return true;

@@ -208,15 +208,9 @@ bool prepare(QSqlDatabase& db, QString& error, const Report& report)
     QStringList notes;
     for (int step = version; ok && step < kVersion; ++step) {
         switch (step) {
-        case 0:
-            ok = execAll(db, createStatements(postgres), error);
-            break;
-        case 1:
-            ok = execAll(db, countStatements(postgres), error);
-            break;
-        case 2:
-            ok = oneEntryPerGame(db, postgres, notes, error);
-            break;
+        case 0: ok = execAll(db, createStatements(postgres), error); break;
+        case 1: ok = execAll(db, countStatements(postgres), error); break;
+        case 2: ok = oneEntryPerGame(db, postgres, notes, error); break;
         }
     }
     if (!ok) {

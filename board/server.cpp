@@ -53,11 +53,10 @@ constexpr std::size_t kMaxLingerBytes = 16 * 1024 * 1024;
 // No page of the board runs a script, takes a frame or comes from elsewhere;
 // the game's page says what it needs itself.
 constexpr std::string_view kBoardPolicy = "default-src 'self'; frame-ancestors 'none'";
-constexpr std::string_view kCommonHeaders =
-    "X-Content-Type-Options: nosniff\r\n"
-    "Referrer-Policy: no-referrer\r\n"
-    "X-Frame-Options: DENY\r\n"
-    "Cache-Control: no-cache\r\n";
+constexpr std::string_view kCommonHeaders = "X-Content-Type-Options: nosniff\r\n"
+                                            "Referrer-Policy: no-referrer\r\n"
+                                            "X-Frame-Options: DENY\r\n"
+                                            "Cache-Control: no-cache\r\n";
 
 std::string_view reason(int status)
 {
@@ -198,8 +197,7 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         : m_server(server), m_shard(shard), m_stream(std::move(socket)), m_peer(peer),
           m_address(peer.to_string()), m_capped(capped),
           m_peerClient(QString::fromStdString(m_address))
-    {
-    }
+    {}
     ~Session() { m_server.release(m_address, m_capped); }
 
     void start() { next(true); }
@@ -217,23 +215,23 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         m_started = {};
         if (m_buffer.size() > 0) return readHead();
         const Options& o = m_server.options;
-        m_stream.expires_after(std::chrono::seconds(first ? o.headTimeoutSeconds : o.idleTimeoutSeconds));
-        m_stream.async_read_some(m_buffer.prepare(2048), [self = shared_from_this()](
-                                                             beast::error_code ec, std::size_t n) {
-            if (ec) return self->close();
-            self->m_buffer.commit(n);
-            self->readHead();
-        });
+        m_stream.expires_after(
+            std::chrono::seconds(first ? o.headTimeoutSeconds : o.idleTimeoutSeconds));
+        m_stream.async_read_some(m_buffer.prepare(2048),
+                                 [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                     if (ec) return self->close();
+                                     self->m_buffer.commit(n);
+                                     self->readHead();
+                                 });
     }
 
     void readHead()
     {
         m_started = Clock::now();
         m_stream.expires_after(std::chrono::seconds(m_server.options.headTimeoutSeconds));
-        http::async_read_header(m_stream, m_buffer, *m_parser,
-                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                    self->onHead(ec);
-                                });
+        http::async_read_header(
+            m_stream, m_buffer, *m_parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHead(ec); });
     }
 
     void onHead(beast::error_code ec)
@@ -248,7 +246,9 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
             ec == asio::error::eof || ec == asio::error::connection_reset ||
             ec == http::error::partial_message || ec == asio::error::operation_aborted)
             return close();
-        if (ec) return refuse(400, plain(400, "The request is not HTTP/1.1 as this server reads it.\n"));
+        if (ec)
+            return refuse(400,
+                          plain(400, "The request is not HTTP/1.1 as this server reads it.\n"));
 
         const auto& req = m_parser->get();
         if (std::size_t(std::distance(req.begin(), req.end())) > kMaxFields)
@@ -258,7 +258,8 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         const std::string_view target(req.target().data(), req.target().size());
         const std::size_t mark = target.find('?');
         m_path = std::string(target.substr(0, mark));
-        m_query = mark == std::string_view::npos ? std::string() : std::string(target.substr(mark + 1));
+        m_query =
+            mark == std::string_view::npos ? std::string() : std::string(target.substr(mark + 1));
         const bool api = m_path == "/api/submit";
         // A chunked body would have to be read to learn its size; no browser
         // sends a form that way. A body announced as too large is refused
@@ -287,7 +288,8 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         http::async_read(m_stream, m_buffer, *m_parser,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
                              if (ec == http::error::body_limit)
-                                 return self->refuse(413, Service::tooLarge(self->m_path == "/api/submit"));
+                                 return self->refuse(
+                                     413, Service::tooLarge(self->m_path == "/api/submit"));
                              if (ec) return self->close();
                              self->dispatch();
                          });
@@ -303,15 +305,18 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
         m_logClient = m_address;
         if (m_server.options.behindProxy && m_fromThisMachine) {
             if (const auto real = req.find("X-Real-IP"); real != req.end()) {
-                m_client = QString::fromUtf8(real->value().data(),
-                                             qsizetype(std::min<std::size_t>(real->value().size(), 64)))
-                               .trimmed();
+                m_client =
+                    QString::fromUtf8(real->value().data(),
+                                      qsizetype(std::min<std::size_t>(real->value().size(), 64)))
+                        .trimmed();
                 m_logClient = m_client.toStdString();
-                m_fromThisMachine = m_client == QLatin1String("127.0.0.1") || m_client == QLatin1String("::1");
+                m_fromThisMachine =
+                    m_client == QLatin1String("127.0.0.1") || m_client == QLatin1String("::1");
             }
         }
         const auto coding = req.find(http::field::accept_encoding);
-        m_request.emplace(Request{m_method, m_path, m_query, req.body(), m_client, m_fromThisMachine,
+        m_request.emplace(Request{m_method, m_path, m_query, req.body(), m_client,
+                                  m_fromThisMachine,
                                   coding != req.end() && acceptsGzip(coding->value())});
 
         bool pathKnown = false;
@@ -419,13 +424,14 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
     }
     void drain()
     {
-        m_stream.async_read_some(m_buffer.prepare(4096), [self = shared_from_this()](
-                                                             beast::error_code ec, std::size_t n) {
-            self->m_drained += n;
-            self->m_buffer.clear();
-            if (ec || self->m_drained > kMaxLingerBytes) return self->close();
-            self->drain();
-        });
+        m_stream.async_read_some(m_buffer.prepare(4096),
+                                 [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                     self->m_drained += n;
+                                     self->m_buffer.clear();
+                                     if (ec || self->m_drained > kMaxLingerBytes)
+                                         return self->close();
+                                     self->drain();
+                                 });
     }
 
     void close()
@@ -480,8 +486,8 @@ void Server::Impl::accept()
         beast::error_code peerError;
         const tcp::endpoint peer = socket.remote_endpoint(peerError);
         bool ok = !peerError && open.load(std::memory_order_relaxed) < options.maxConnections;
-        const bool capped = ok && options.maxPerAddress > 0 &&
-                            !(options.behindProxy && isLoopback(peer.address()));
+        const bool capped =
+            ok && options.maxPerAddress > 0 && !(options.behindProxy && isLoopback(peer.address()));
         const std::string address = ok ? peer.address().to_string() : std::string();
         if (capped) {
             std::lock_guard lock(addressMutex);
@@ -499,7 +505,8 @@ void Server::Impl::accept()
         } else {
             open.fetch_add(1, std::memory_order_relaxed);
             socket.set_option(tcp::no_delay(true), peerError);
-            std::make_shared<Session>(*this, shard, std::move(socket), peer.address(), capped)->start();
+            std::make_shared<Session>(*this, shard, std::move(socket), peer.address(), capped)
+                ->start();
         }
         accept();
     });
@@ -512,8 +519,9 @@ Server::Server(Service& service, Options options)
     const auto always = [](std::function<Reply()> f) {
         return [f = std::move(f)](const Request&) { return std::optional<Reply>(f()); };
     };
-    route("GET", "/", [&s](const Request&) { return s.cachedTopPage(); },
-          [&s](const Request&) { return s.topPage(); });
+    route(
+        "GET", "/", [&s](const Request&) { return s.cachedTopPage(); },
+        [&s](const Request&) { return s.topPage(); });
     route("GET", "/style.css", always([&s] { return s.styleSheet(); }));
     route("GET", "/submit", always([&s] { return s.submitForm(); }));
     route("POST", "/submit", {}, [&s](const Request& r) {
@@ -553,7 +561,8 @@ Server::~Server()
 
 void Server::route(std::string method, std::string path, QuickHandler quick, Handler wait)
 {
-    m_impl->routes.push_back({std::move(method), std::move(path), std::move(quick), std::move(wait)});
+    m_impl->routes.push_back(
+        {std::move(method), std::move(path), std::move(quick), std::move(wait)});
 }
 
 void Server::routeLater(std::string method, std::string path, LaterHandler later)
@@ -573,9 +582,9 @@ int Server::bind(QString& error)
     };
     beast::error_code ec;
     tcp::resolver resolver(impl.shards.front()->io);
-    const auto found = resolver.resolve(impl.options.host.toStdString(),
-                                        std::to_string(impl.options.port),
-                                        tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    const auto found =
+        resolver.resolve(impl.options.host.toStdString(), std::to_string(impl.options.port),
+                         tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (ec || found.empty()) return fail(ec ? ec.message() : "no such address");
     const tcp::endpoint endpoint = *found.begin();
     impl.acceptor.emplace(impl.shards.front()->io);

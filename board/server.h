@@ -20,9 +20,9 @@ struct Request {
     std::string_view path;
     std::string_view query; // after '?', undecoded
     const std::string& body;
-    QString client;        // the address a rate limit counts
-    bool fromThisMachine;  // the client is on loopback, behind a proxy or not
-    bool acceptsGzip;      // Accept-Encoding takes gzip
+    QString client;       // the address a rate limit counts
+    bool fromThisMachine; // the client is on loopback, behind a proxy or not
+    bool acceptsGzip;     // Accept-Encoding takes gzip
 
     // One value of the query, decoded; null when absent.
     QString param(const char* key) const;

@@ -68,8 +68,7 @@ std::optional<RankKey> parseCursor(const QString& text)
 Service::Service(Store& store, Options options, RateLimiter::Clock clock, Today today)
     : m_store(store), m_options(options), m_limiter(options.maxPerMinute, clock),
       m_today(std::move(today)), m_clock(std::move(clock))
-{
-}
+{}
 
 std::optional<Reply> Service::cachedTopPage()
 {
@@ -142,10 +141,7 @@ Reply Service::styleSheet()
     return {200, "text/css; charset=utf-8", css};
 }
 
-Reply Service::submitForm()
-{
-    return {200, "text/html; charset=utf-8", pages::submitForm()};
-}
+Reply Service::submitForm() { return {200, "text/html; charset=utf-8", pages::submitForm()}; }
 
 Service::Outcome Service::submit(const QString& code, const QString& name, const QString& client)
 {
@@ -261,8 +257,8 @@ Reply scoresReply(const Store::Page& page, int limit, const std::optional<RankKe
 
 } // namespace
 
-void Service::scores(const QString& offsetText, const QString& limitText,
-                     const QString& afterText, std::function<void(Reply)> done)
+void Service::scores(const QString& offsetText, const QString& limitText, const QString& afterText,
+                     std::function<void(Reply)> done)
 {
     bool offsetOk = true;
     bool limitOk = true;
@@ -298,15 +294,9 @@ Reply Service::health()
     return {503, "text/plain; charset=utf-8", "unavailable: " + h.reason.toUtf8() + '\n'};
 }
 
-bool Service::storeHealthy() const
-{
-    return m_store.healthy();
-}
+bool Service::storeHealthy() const { return m_store.healthy(); }
 
-Reply Service::notFound()
-{
-    return {404, "text/html; charset=utf-8", pages::notFound()};
-}
+Reply Service::notFound() { return {404, "text/html; charset=utf-8", pages::notFound()}; }
 
 namespace {
 

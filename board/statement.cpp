@@ -36,9 +36,6 @@ Statement::~Statement()
     if (m_query) m_query->finish();
 }
 
-void Statement::forgetAll()
-{
-    t_statements.clear();
-}
+void Statement::forgetAll() { t_statements.clear(); }
 
 } // namespace board

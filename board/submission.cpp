@@ -68,19 +68,14 @@ bool forbidden(UChar32 c)
     case U_UNASSIGNED:
     case U_PRIVATE_USE_CHAR:
     case U_LINE_SEPARATOR:
-    case U_PARAGRAPH_SEPARATOR:
-        return true;
-    default:
-        break;
+    case U_PARAGRAPH_SEPARATOR: return true;
+    default: break;
     }
     return u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL) ||
            u_hasBinaryProperty(c, UCHAR_NONCHARACTER_CODE_POINT);
 }
 
-bool isMark(UChar32 c)
-{
-    return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
-}
+bool isMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 
 bool hasLoneSurrogate(QStringView text)
 {

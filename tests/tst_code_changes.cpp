@@ -145,9 +145,7 @@ class TstCodeChanges : public QObject {
                     const qsizetype at = qsizetype(gen() % std::size_t(input.size() + 1));
                     const char c = alphabet[qsizetype(gen() % alphabet.size())];
                     switch (gen() % 3) {
-                    case 0:
-                        input.insert(at, c);
-                        break;
+                    case 0: input.insert(at, c); break;
                     case 1:
                         if (at < input.size()) input.remove(at, 1);
                         break;

@@ -14,14 +14,8 @@ const QByteArray kOther =
     "120x120.25x390B090D080E080B0919080B09170B0C190A17090D190808160A160B090B0F1"
     "90D091C080C010B090A0E0D0C";
 
-QByteArray head(qsizetype n = 40)
-{
-    return kCode.first(n);
-}
-QByteArray tail(qsizetype n = 40)
-{
-    return kCode.sliced(n);
-}
+QByteArray head(qsizetype n = 40) { return kCode.first(n); }
+QByteArray tail(qsizetype n = 40) { return kCode.sliced(n); }
 
 // "line:code" per code found, for readable comparisons.
 QStringList find(const QByteArray& text)

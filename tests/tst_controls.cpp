@@ -52,8 +52,7 @@ struct KeyFixture {
         cancel.onClick([this] { events << QStringLiteral("cancel"); });
         form.onKeyPress([this](int code) { events << QStringLiteral("form %1").arg(code); });
         form.show();
-        if (!QTest::qWaitForWindowActive(form.widget()))
-            qWarning("window not active");
+        if (!QTest::qWaitForWindowActive(form.widget())) qWarning("window not active");
         first.setFocus();
     }
 };
@@ -72,7 +71,7 @@ constexpr quint32 kVkA = 'A', kVkOem1 = 0xBA;
 
 class TstControls : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void enterClicksTheFocusedButtonAfterItsKeyPress()
     {
         KeyFixture f;
@@ -251,10 +250,9 @@ private Q_SLOTS:
             << 0x0416 << "ж" << none << QByteArray("Semicolon") << int(';');
         row("Greek dead accent on Semicolon")
             << int(Qt::Key_Dead_Acute) << "" << none << QByteArray("Semicolon") << int(';');
-        row("French a on KeyQ stays a") << int(Qt::Key_A) << "a" << none << QByteArray("KeyQ")
-                                        << int('a');
-        row("a key off the US layout") << 0x0424 << "ф" << none << QByteArray("IntlBackslash")
-                                       << 0;
+        row("French a on KeyQ stays a")
+            << int(Qt::Key_A) << "a" << none << QByteArray("KeyQ") << int('a');
+        row("a key off the US layout") << 0x0424 << "ф" << none << QByteArray("IntlBackslash") << 0;
         row("no code") << 0x0424 << "ф" << none << QByteArray("") << 0;
     }
     void webKeysCountAsTheirUsKey()

@@ -30,8 +30,7 @@ int dev(double logical) { return qRound(logical * ratio()); }
 QImage shown(Form& form)
 {
     form.show();
-    if (!QTest::qWaitForWindowExposed(form.widget()))
-        qWarning("window not exposed");
+    if (!QTest::qWaitForWindowExposed(form.widget())) qWarning("window not exposed");
     return form.widget()->grab().toImage();
 }
 
@@ -54,8 +53,8 @@ QRect inkOf(const QLabel& label)
     QPainter p(&image);
     p.setFont(label.font());
     p.setPen(Qt::black);
-    const int flags = int(label.alignment()) | Qt::TextDontClip |
-                      (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const int flags =
+        int(label.alignment()) | Qt::TextDontClip | (label.wordWrap() ? Qt::TextWordWrap : 0);
     p.drawText(place, flags, label.text());
     p.end();
     QRect ink;
@@ -71,7 +70,7 @@ QRect inkOf(const QLabel& label)
 class TstDensity : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { qInfo("device pixel ratio %g", ratio()); }
 
     // A face button's bevel is one logical pixel of whole device pixels on its
@@ -80,8 +79,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("top");
-        QTest::newRow("even place") << 8 << 8;   // on whole device pixels at 1.5
-        QTest::newRow("odd place") << 41 << 9;   // half way between them at 1.5
+        QTest::newRow("even place") << 8 << 8; // on whole device pixels at 1.5
+        QTest::newRow("odd place") << 41 << 9; // half way between them at 1.5
     }
     void bevelLiesOnTheButtonsEdge()
     {
@@ -140,8 +139,7 @@ private Q_SLOTS:
         const auto inkRows = [&](int x) {
             QList<int> rows;
             for (int y = 0; y < image.height(); ++y)
-                if (image.pixel(x, y) == ink)
-                    rows << y;
+                if (image.pixel(x, y) == ink) rows << y;
             return rows;
         };
         for (int x : {dev(10), dev(50), dev(150), dev(190)}) {
@@ -151,8 +149,7 @@ private Q_SLOTS:
         }
         int inkColumns = 0;
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, dev(60)) == ink)
-                ++inkColumns;
+            if (image.pixel(x, dev(60)) == ink) ++inkColumns;
         QCOMPARE(inkColumns, line());
     }
 
@@ -161,8 +158,8 @@ private Q_SLOTS:
     void panelRingsLieOnWholePixels()
     {
         const QImage image = ui::pictures::redPanel().pixmap(ratio()).toImage();
-        const QRgb bands[] = {qRgb(60, 0, 0),     qRgb(255, 175, 165), qRgb(255, 125, 110),
-                              qRgb(255, 80, 65),  qRgb(255, 40, 30),   qRgb(255, 0, 0)};
+        const QRgb bands[] = {qRgb(60, 0, 0),    qRgb(255, 175, 165), qRgb(255, 125, 110),
+                              qRgb(255, 80, 65), qRgb(255, 40, 30),   qRgb(255, 0, 0)};
         const int y = image.height() / 2;
         for (int x = 0; x < dev(6); ++x) {
             int band = 0;
@@ -192,8 +189,7 @@ private Q_SLOTS:
         // Runs of the digit across the row, inside the bevel.
         std::vector<std::pair<int, int>> runs;
         for (int x = dev(2); x < dev(25); ++x) {
-            if (face.pixel(x, y) == ground)
-                continue;
+            if (face.pixel(x, y) == ground) continue;
             if (runs.empty() || runs.back().second != x)
                 runs.emplace_back(x, x + 1);
             else
@@ -221,8 +217,10 @@ private Q_SLOTS:
         bit.setPicture(zero);
         // Without the focus mark, which lies over the face's edge.
         bit.widget()->setFocusPolicy(Qt::NoFocus);
-        const QImage button = shown(form).convertToFormat(QImage::Format_ARGB32).copy(
-            QRect(QPoint(dev(8), dev(8)), QPoint(dev(41) - 1, dev(47) - 1)));
+        const QImage button =
+            shown(form)
+                .convertToFormat(QImage::Format_ARGB32)
+                .copy(QRect(QPoint(dev(8), dev(8)), QPoint(dev(41) - 1, dev(47) - 1)));
         bool found = false;
         for (int oy = 0; !found && oy + face.height() <= button.height(); ++oy)
             for (int ox = 0; !found && ox + face.width() <= button.width(); ++ox)
@@ -245,8 +243,7 @@ private Q_SLOTS:
         labels += graph.form()->widget()->findChildren<QLabel*>();
         QVERIFY(labels.size() > 20);
         for (const QLabel* label : labels) {
-            if (label->text().isEmpty())
-                continue;
+            if (label->text().isEmpty()) continue;
             // What the widget shows of it: a transparent label's widget reaches a
             // little past its place for ink that spills over.
             const QRect room = QRect(QPoint(), label->size()).translated(kSpare, kSpare);

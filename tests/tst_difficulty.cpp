@@ -11,7 +11,7 @@ using testing::MainFixture;
 class TstDifficulty : public testing::FixturePerTest<MainFixture> {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void levelsAtStart_data()
     {
         QTest::addColumn<int>("score");

@@ -23,7 +23,7 @@ class TstEdges : public QObject {
             f->state.KeyMap[std::size_t(i + 1)] = std::uint8_t(keys[i]);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         f = std::make_unique<MainFixture>();

@@ -26,10 +26,7 @@ struct Windows {
     ui::FrmGraph graph{main.state};
 };
 
-QImage grabbed(QWidget* window)
-{
-    return window->grab().toImage();
-}
+QImage grabbed(QWidget* window) { return window->grab().toImage(); }
 
 // Forces full screen, as a window manager does whatever the size hints say.
 bool forceFullScreen(QWidget* window)
@@ -60,7 +57,7 @@ class TstForcedSize : public QObject {
     Q_OBJECT
     std::unique_ptr<Windows> w;
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { w = std::make_unique<Windows>(); }
     void cleanup() { w.reset(); }
 

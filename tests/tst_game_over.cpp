@@ -22,7 +22,7 @@ class TstGameOver : public QObject {
         f->submitAt(103.0f);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { f = std::make_unique<MainFixture>(); }
     void cleanup() { f.reset(); }
 
@@ -32,7 +32,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("text");
         QTest::newRow("first round lost") << 0 << 0.0 << "You won 0 rounds in 0 seconds.";
-        QTest::newRow("one round") << 1 << 2.5 << "You won 1 round in 2.5 seconds. 2.5 seconds per round.";
+        QTest::newRow("one round")
+            << 1 << 2.5 << "You won 1 round in 2.5 seconds. 2.5 seconds per round.";
         QTest::newRow("exactly one second")
             << 1 << 1.0 << "You won 1 round in 1 second. 1 second per round.";
         QTest::newRow("one second per round")
@@ -63,7 +64,8 @@ private Q_SLOTS:
         QVERIFY(c.cmdBeep.hasFocus());
         QVERIFY(!c.cmdStart.enabled() && !c.cmdSubmit.enabled());
         QCOMPARE(c.frmMain.caption(), QStringLiteral("Score: 1"));
-        QCOMPARE(c.lblScore.caption(), QStringLiteral("You won 1 round in 2.5 seconds. 2.5 seconds per round."));
+        QCOMPARE(c.lblScore.caption(),
+                 QStringLiteral("You won 1 round in 2.5 seconds. 2.5 seconds per round."));
         QCOMPARE(c.frmMain.height(), 6270);
         QCOMPARE(c.frmMain.widget()->height(), 393);
         QCOMPARE(c.frmMain.left(), left);
@@ -233,12 +235,12 @@ private Q_SLOTS:
         } else if (button != QLatin1String("Start")) {
             loseARound();
             for (platform::Button* b : buttons)
-                if (b->caption() == button)
-                    b->setFocus();
+                if (b->caption() == button) b->setFocus();
         }
         for (platform::Button* b : buttons) {
             QCOMPARE(b->hasFocus(), b->caption() == button);
-            QVERIFY2(testing::showsFocusMark(b->widget()) == b->hasFocus(), qPrintable(b->caption()));
+            QVERIFY2(testing::showsFocusMark(b->widget()) == b->hasFocus(),
+                     qPrintable(b->caption()));
         }
     }
 

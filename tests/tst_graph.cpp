@@ -47,7 +47,7 @@ class TstGraph : public QObject {
         return points;
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         state = std::make_unique<game::GameState>();
@@ -94,13 +94,20 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("twips");
         QTest::addColumn<int>("align");
         const int right = Qt::AlignRight, centre = Qt::AlignHCenter;
-        QTest::newRow("Label9") << "Label9" << "0" << QRect(270, 0, 180, 255) << right;
-        QTest::newRow("Label10") << "Label10" << "8" << QRect(270, 720, 180, 255) << right;
-        QTest::newRow("Label11") << "Label11" << "16" << QRect(270, 1560, 180, 255) << right;
-        QTest::newRow("Label3") << "Label3" << "20" << QRect(980, 1720, 255, 255) << centre;
-        QTest::newRow("Label7") << "Label7" << "100" << QRect(3380, 1720, 255, 255) << centre;
-        QTest::newRow("Label8") << "Label8" << "200" << QRect(6380, 1720, 255, 255) << centre;
-        QTest::newRow("Label2") << "Label2" << "Round" << QRect(480, 1935, 6015, 255) << centre;
+        QTest::newRow("Label9") << "Label9"
+                                << "0" << QRect(270, 0, 180, 255) << right;
+        QTest::newRow("Label10") << "Label10"
+                                 << "8" << QRect(270, 720, 180, 255) << right;
+        QTest::newRow("Label11") << "Label11"
+                                 << "16" << QRect(270, 1560, 180, 255) << right;
+        QTest::newRow("Label3") << "Label3"
+                                << "20" << QRect(980, 1720, 255, 255) << centre;
+        QTest::newRow("Label7") << "Label7"
+                                << "100" << QRect(3380, 1720, 255, 255) << centre;
+        QTest::newRow("Label8") << "Label8"
+                                << "200" << QRect(6380, 1720, 255, 255) << centre;
+        QTest::newRow("Label2") << "Label2"
+                                << "Round" << QRect(480, 1935, 6015, 255) << centre;
     }
     void labels()
     {
@@ -145,8 +152,8 @@ private Q_SLOTS:
             << 3 << QList<float>{2.5f, 1.25f, 4.0f}
             << QList<QPointF>{{500, 250}, {530, 125}, {560, 400}} << QPointF(500, 250);
         // 100 * 0.1f in single precision is exactly 10; in double it is not.
-        QTest::newRow("single precision y") << 1 << QList<float>{0.1f} << QList<QPointF>{{500, 10}}
-                                            << QPointF(500, 10);
+        QTest::newRow("single precision y")
+            << 1 << QList<float>{0.1f} << QList<QPointF>{{500, 10}} << QPointF(500, 10);
         QTest::newRow("slow round below the axis")
             << 2 << QList<float>{1.0f, 18.5f} << QList<QPointF>{{500, 100}, {530, 1850}}
             << QPointF(500, 100);

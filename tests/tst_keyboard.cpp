@@ -26,7 +26,7 @@ class TstKeyboard : public QObject {
         QTest::keyClick(w, c);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         f = std::make_unique<MainFixture>();
@@ -90,8 +90,7 @@ private Q_SLOTS:
         QFETCH(bool, litAfter);
         f->state.Score = score;
         f->startRound(200);
-        if (litBefore)
-            f->lightBits(4); // by mouse: one mouse toggle
+        if (litBefore) f->lightBits(4); // by mouse: one mouse toggle
         const auto mouse = f->state.MouseToggles;
         type('k');
         QCOMPARE(f->blueLit(5), litAfter);

@@ -13,7 +13,7 @@ class TstOpponent : public QObject {
 
     bool tick() { return f->c().timer1.raiseTick(); }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { f = std::make_unique<MainFixture>(); }
     void cleanup() { f.reset(); }
 

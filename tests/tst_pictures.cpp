@@ -29,7 +29,8 @@ class TstPictures : public QObject {
         for (const qreal ratio : ui::prerendered::kRatios) {
             QTest::addRow("background at %g", ratio)
                 << QString(ui::prerendered::kBackground) << ratio << true;
-            QTest::addRow("title at %g", ratio) << QString(ui::prerendered::kTitle) << ratio << textExact;
+            QTest::addRow("title at %g", ratio)
+                << QString(ui::prerendered::kTitle) << ratio << textExact;
         }
     }
 
@@ -47,8 +48,7 @@ class TstPictures : public QObject {
         const QImage drawn = picture.render(ratio);
         QCOMPARE(shipped.size(), drawn.size());
         QCOMPARE(shipped.format(), drawn.format());
-        if (exact)
-            QVERIFY2(shipped == drawn, "every pixel as drawn");
+        if (exact) QVERIFY2(shipped == drawn, "every pixel as drawn");
 
         // What the windows paint: the pixmap made from it, read back.
         const QImage shown = picture.pixmap(ratio).toImage().convertToFormat(drawn.format());

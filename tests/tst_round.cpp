@@ -9,7 +9,7 @@ using testing::MainFixture;
 class TstRound : public testing::FixturePerTest<MainFixture> {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void loadLeavesTheResetState()
     {
         auto& c = f->c();
@@ -98,9 +98,9 @@ private Q_SLOTS:
             QVERIFY(f->rt.messages.isEmpty());
             return;
         }
-        QCOMPARE(f->rt.messages,
-                 QStringList{QStringLiteral("Due to a timer limitation, you cannot begin a round just "
-                                            "before midnight.  Please wait a few seconds.  Thank you.")});
+        QCOMPARE(f->rt.messages, QStringList{QStringLiteral(
+                                     "Due to a timer limitation, you cannot begin a round just "
+                                     "before midnight.  Please wait a few seconds.  Thank you.")});
         QCOMPARE(c.frmMain.caption(), QStringLiteral("Quillorn 3.04 (990113)"));
         QCOMPARE(f->rt.drawsTaken, 0);
         QCOMPARE(int(f->state.RedStep), 0);
@@ -180,8 +180,8 @@ private Q_SLOTS:
         f->startRound(3, 50000.0f);
         f->lightBits(3);
         f->submitAt(49990.0f);
-        QCOMPARE(f->rt.messages,
-                 QStringList{QStringLiteral("Your system clock is malfunctioning.  Exiting Quillorn.")});
+        QCOMPARE(f->rt.messages, QStringList{QStringLiteral(
+                                     "Your system clock is malfunctioning.  Exiting Quillorn.")});
         QCOMPARE(f->rt.endCalls, 1);
         QCOMPARE(f->rt.callsAfterEnd, 0);
         QVERIFY(!c.timer1.enabled());

@@ -7,7 +7,7 @@ using namespace game::rules;
 
 class TstRules : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void projectedScore_data()
     {
         QTest::addColumn<double>("average");

@@ -38,8 +38,7 @@ QList<QAccessibleInterface*> walked(QWidget* window)
                 return {};
             }
             found << child;
-            if (child->role() == QAccessible::Client)
-                parents << child;
+            if (child->role() == QAccessible::Client) parents << child;
         }
     }
     return found;
@@ -50,8 +49,7 @@ QStringList childrenOf(QWidget* window, QAccessible::Role role)
 {
     QStringList names;
     for (QAccessibleInterface* face : walked(window))
-        if (face->role() == role)
-            names << face->text(QAccessible::Name);
+        if (face->role() == role) names << face->text(QAccessible::Name);
     return names;
 }
 
@@ -64,7 +62,7 @@ class TstScreenReader : public QObject {
     QString redName(int k) { return spoken(f->c().cmdRed[k]->widget()); }
     QString blueName(int k) { return spoken(f->c().cmdBlue[k]->widget()); }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { f = std::make_unique<MainFixture>(); }
     void cleanup() { f.reset(); }
 
@@ -210,8 +208,7 @@ private Q_SLOTS:
         graph.show();
         QList<QAccessibleInterface*> charts;
         for (QAccessibleInterface* face : walked(graph.form()->widget()))
-            if (face->role() == QAccessible::Chart)
-                charts << face;
+            if (face->role() == QAccessible::Chart) charts << face;
         QCOMPARE(charts.size(), 1);
         QAccessibleInterface* chart = charts.front();
         QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Seconds per won round"));
@@ -233,12 +230,12 @@ private Q_SLOTS:
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.widget());
             return face && !face->state().invisible && !face->state().offscreen;
         };
-        const platform::Control* endArea[] = {&c.lblScore,  &c.txtValidationCode, &c.txtWWW,
-                                              &c.txtEmail,  &c.cmdExit,          &c.cmdPlayAgain,
-                                              &f->frm.cmdShowGraph()};
+        const platform::Control* endArea[] = {
+            &c.lblScore,     &c.txtValidationCode,  &c.txtWWW, &c.txtEmail, &c.cmdExit,
+            &c.cmdPlayAgain, &f->frm.cmdShowGraph()};
         const platform::Control* never[] = {&c.cmdBeep, &f->frm.cmdMinimize()};
-        const platform::Control* always[] = {&c.cmdStart, &c.cmdSubmit, &c.lblDifficulty,
-                                             &c.lblDelay, &c.lblProjected, &c.lblSpeed,
+        const platform::Control* always[] = {&c.cmdStart,     &c.cmdSubmit,    &c.lblDifficulty,
+                                             &c.lblDelay,     &c.lblProjected, &c.lblSpeed,
                                              &c.imgBitValues, &c.imgRedBall};
         for (const platform::Control* control : always)
             QVERIFY(shows(*control));
@@ -284,7 +281,8 @@ private Q_SLOTS:
     {
         ui::FrmSplash splash(f->state, f->rt, f->frm);
         splash.show();
-        QAccessibleInterface* begin = QAccessible::queryAccessibleInterface(splash.cmdBegin().widget());
+        QAccessibleInterface* begin =
+            QAccessible::queryAccessibleInterface(splash.cmdBegin().widget());
         QVERIFY(!begin->state().invisible);
         QTest::keyClick(splash.cmdBegin().widget(), 'r');
         QVERIFY(begin->state().invisible);

@@ -21,10 +21,9 @@ class TstTimer : public QObject {
         QTest::addColumn<QList<int>>("ran");
         QTest::newRow("on time") << 10 << QList{10, 20, 30} << QList{1, 1, 1};
         QTest::newRow("early fire raises nothing") << 10 << QList{9, 10, 19} << QList{0, 1, 0};
-        QTest::newRow("a second late at 10 ms") << 10 << QList{1000, 1005, 1010}
-                                                << QList{100, 0, 1};
-        QTest::newRow("a part period carries over") << 300 << QList{1000, 1200}
-                                                    << QList{3, 1};
+        QTest::newRow("a second late at 10 ms")
+            << 10 << QList{1000, 1005, 1010} << QList{100, 0, 1};
+        QTest::newRow("a part period carries over") << 300 << QList{1000, 1200} << QList{3, 1};
         QTest::newRow("a still clock") << 10 << QList{0, 0} << QList{0, 0};
         QTest::newRow("long interval") << 1000 << QList{999, 1000, 4999} << QList{0, 1, 3};
     }
@@ -77,8 +76,7 @@ class TstTimer : public QObject {
         Timer timer(rt);
         int ticks = 0;
         timer.onTick([&] {
-            if (++ticks == 8)
-                timer.setEnabled(false);
+            if (++ticks == 8) timer.setEnabled(false);
         });
         timer.setInterval(10);
         timer.setEnabled(true);
@@ -97,8 +95,7 @@ class TstTimer : public QObject {
         Timer timer(rt);
         int ticks = 0;
         timer.onTick([&] {
-            if (++ticks == 3)
-                timer.setEnabled(true);
+            if (++ticks == 3) timer.setEnabled(true);
         });
         timer.setInterval(10);
         timer.setEnabled(true);
@@ -150,8 +147,7 @@ class TstTimer : public QObject {
         timer.onTick([&] { ++ticks; });
         timer.setInterval(interval);
         timer.setEnabled(enabled);
-        if (ended)
-            rt.endProgram();
+        if (ended) rt.endProgram();
         rt.steadyMs = 1000;
         QCOMPARE(timer.raiseDueTicks(), 0);
         QCOMPARE(timer.raiseTick(), false);

@@ -27,8 +27,7 @@ struct TitleFixture {
         frmSplash.load();
         frmSplash.show();
         QWidget* w = frmSplash.form().widget();
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("title window not active");
+        if (!QTest::qWaitForWindowActive(w)) qWarning("title window not active");
     }
 
     QWidget* window() { return frmSplash.form().widget(); }
@@ -42,8 +41,8 @@ struct TitleFixture {
     void typeRussian(const QString& text, quint32 xKeycode)
     {
         QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
-        QKeyEvent press(QEvent::KeyPress, text.at(0).toUpper().unicode(), Qt::NoModifier,
-                        xKeycode, 0, 0, text);
+        QKeyEvent press(QEvent::KeyPress, text.at(0).toUpper().unicode(), Qt::NoModifier, xKeycode,
+                        0, 0, text);
         QApplication::sendEvent(target, &press);
     }
     std::array<std::uint8_t, 8> keys() const
@@ -59,21 +58,20 @@ const Keys kDefaults = {97, 115, 100, 102, 106, 107, 108, 59};
 
 // Runs an action at each paint of a widget.
 class PaintSpy final : public QObject {
-public:
+  public:
     PaintSpy(QWidget* widget, std::function<void()> action) : m_action(std::move(action))
     {
         widget->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            m_action();
+        if (event->type() == QEvent::Paint) m_action();
         return false;
     }
 
-private:
+  private:
     std::function<void()> m_action;
 };
 
@@ -100,7 +98,7 @@ struct UnbuiltFixture {
 class TstTitle : public testing::FixturePerTest<TitleFixture> {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void loadingPreparesTheMainWindowHidden()
     {
         QTRY_VERIFY(f->frmMain.loaded());
@@ -139,8 +137,7 @@ private Q_SLOTS:
         int paints = 0;
         bool builtAtFirstPaint = false;
         PaintSpy spy(windows.frmSplash().form().client(), [&] {
-            if (paints++ == 0)
-                builtAtFirstPaint = windows.frmMainBuilt();
+            if (paints++ == 0) builtAtFirstPaint = windows.frmMainBuilt();
         });
         windows.start();
         QVERIFY(!windows.frmMainBuilt());
@@ -167,11 +164,11 @@ private Q_SLOTS:
         const QString loading = QStringLiteral("Loading Quillorn...");
         QTest::newRow("click on Begin") << 0 << loading << true;
         QTest::newRow("Enter on Begin") << int(Qt::Key_Return) << loading << true;
-        QTest::newRow("R starts remapping") << int(Qt::Key_R)
-                                            << QStringLiteral("Enter desired key for: 128") << false;
+        QTest::newRow("R starts remapping")
+            << int(Qt::Key_R) << QStringLiteral("Enter desired key for: 128") << false;
         QTest::newRow("a key that does nothing")
-            << int(Qt::Key_Q) << QStringLiteral("Press R to remap keys or click Begin to start the game.")
-            << false;
+            << int(Qt::Key_Q)
+            << QStringLiteral("Press R to remap keys or click Begin to start the game.") << false;
     }
     void inputBeforeTheMainWindowIsBuiltWaitsForIt()
     {
@@ -246,9 +243,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("typed");
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("qwerupio") << QByteArray("rqweruiop") << QByteArray("qweruiop");
-        QTest::newRow("capital R starts it too") << QByteArray("RQWERUIOP") << QByteArray("QWERUIOP");
-        QTest::newRow("the same key eight times") << QByteArray("rzzzzzzzz") << QByteArray("zzzzzzzz");
-        QTest::newRow("space and r are keys like any") << QByteArray("r r r r r") << QByteArray(" r r r r");
+        QTest::newRow("capital R starts it too")
+            << QByteArray("RQWERUIOP") << QByteArray("QWERUIOP");
+        QTest::newRow("the same key eight times")
+            << QByteArray("rzzzzzzzz") << QByteArray("zzzzzzzz");
+        QTest::newRow("space and r are keys like any")
+            << QByteArray("r r r r r") << QByteArray(" r r r r");
     }
     void remappingTakesEightKeys()
     {

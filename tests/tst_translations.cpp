@@ -87,8 +87,7 @@ std::vector<Laid> everyText()
             const QString name = w->objectName().isEmpty()
                                      ? QStringLiteral("%1 control %2").arg(window).arg(n)
                                      : QStringLiteral("%1 %2").arg(window, w->objectName());
-            if (!text.isEmpty())
-                laid.push_back(layIn(name, w, text));
+            if (!text.isEmpty()) laid.push_back(layIn(name, w, text));
         }
     };
     controls("frmMain", main.form().client());
@@ -121,7 +120,8 @@ std::vector<Laid> everyText()
     for (int value = 128; value >= 1; value /= 2)
         lay("lblPressR", splash.lblPressR(),
             QCoreApplication::translate("frmSplash", "Enter desired key for: %1").arg(value));
-    lay("lblPressR", splash.lblPressR(), QCoreApplication::translate("frmSplash", "Loading Quillorn..."));
+    lay("lblPressR", splash.lblPressR(),
+        QCoreApplication::translate("frmSplash", "Loading Quillorn..."));
     return laid;
 }
 
@@ -130,7 +130,7 @@ std::vector<Laid> everyText()
 class TestTranslations : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void everyCatalogueLoads_data();
     void everyCatalogueLoads();
     void textsFitTheirPlaces_data();
@@ -161,10 +161,7 @@ void TestTranslations::everyCatalogueLoads()
                        QStringLiteral(":/i18n")));
 }
 
-void TestTranslations::textsFitTheirPlaces_data()
-{
-    everyCatalogueLoads_data();
-}
+void TestTranslations::textsFitTheirPlaces_data() { everyCatalogueLoads_data(); }
 
 void TestTranslations::textsFitTheirPlaces()
 {
@@ -191,13 +188,14 @@ void TestTranslations::textsFitTheirPlaces()
         const QSize a = allowed[l.where];
         const int over = std::max(l.size.width() - a.width(), l.size.height() - a.height());
         if (over > 0 && over > worst[l.where].first)
-            worst[l.where] = {over, QStringLiteral("%1: «%2» takes %3x%4 px, has %5x%6 (English: «%7»)")
-                                        .arg(l.where, l.text)
-                                        .arg(l.size.width())
-                                        .arg(l.size.height())
-                                        .arg(a.width())
-                                        .arg(a.height())
-                                        .arg(english[i].text)};
+            worst[l.where] = {over,
+                              QStringLiteral("%1: «%2» takes %3x%4 px, has %5x%6 (English: «%7»)")
+                                  .arg(l.where, l.text)
+                                  .arg(l.size.width())
+                                  .arg(l.size.height())
+                                  .arg(a.width())
+                                  .arg(a.height())
+                                  .arg(english[i].text)};
     }
     QStringList tooLong;
     for (const auto& [where, found] : worst)

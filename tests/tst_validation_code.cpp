@@ -87,7 +87,7 @@ class TstValidationCode : public QObject {
         return scoring::decode(QStringView(f->c().txtValidationCode.text()));
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { f = std::make_unique<MainFixture>(); }
     void cleanup() { f.reset(); }
 
@@ -323,7 +323,8 @@ private Q_SLOTS:
         QTest::newRow("three places") << 234.5678 << "234.568" << scoring::Refusal::None;
         QTest::newRow("four digits") << 1034.5678 << "1034.568" << scoring::Refusal::None;
         // Written as the game has it, and refused: no game of 95 rounds takes that long.
-        QTest::newRow("too long for the score") << 4234.5678 << "4234.568" << scoring::Refusal::TooSlow;
+        QTest::newRow("too long for the score")
+            << 4234.5678 << "4234.568" << scoring::Refusal::TooSlow;
         QTest::newRow("zero") << 0.0 << "0" << scoring::Refusal::TimeNotPositive;
     }
     void totalTimeInBothPlaces()
@@ -411,8 +412,8 @@ private Q_SLOTS:
         std::mt19937 gen(20000214);
         std::uniform_real_distribution<float> unit(0.0f, std::nextafter(1.0f, 0.0f));
         const QStringList dates = {
-            QStringLiteral("2/14/2000"),  QStringLiteral("12/31/2099"), QStringLiteral("1/1/1999"),
-            QStringLiteral("14.02.2000"),
+            QStringLiteral("2/14/2000"),  QStringLiteral("12/31/2099"),
+            QStringLiteral("1/1/1999"),   QStringLiteral("14.02.2000"),
             QStringLiteral("2000-02-14"), QStringLiteral("14 Feb 2000"),
             QStringLiteral("14/02/00"),   QStringLiteral("lun. 14 f\u00e9vr. 2000")};
         for (int n = 0; n < 400; ++n) {
@@ -445,8 +446,7 @@ private Q_SLOTS:
                      QString::number(scoring::keyboardShare(keys, s.MouseToggles)) +
                          QStringLiteral("%"));
             verifyCodeBytes(d.reading.working);
-            if (QTest::currentTestFailed())
-                return;
+            if (QTest::currentTestFailed()) return;
         }
     }
 

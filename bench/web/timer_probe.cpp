@@ -62,7 +62,7 @@ void bareTimer(int interval, int periods, std::function<void()> then)
 }
 
 class Probe {
-public:
+  public:
     Probe(ui::FrmMain& frm, int interval) : m_frm(frm), m_interval(interval)
     {
         game::MainGame& g = m_frm.game();
@@ -96,7 +96,7 @@ public:
         m_start = m_last = now();
     }
 
-private:
+  private:
     double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }
 
     ui::FrmMain& m_frm;

@@ -23,10 +23,8 @@ int main(int argc, char** argv)
                      line.error.toLocal8Bit().constData());
         return 2;
     case app::CommandLine::Action::Help:
-    case app::CommandLine::Action::Version:
-        return app::printInfo(line.action);
-    case app::CommandLine::Action::Play:
-        break;
+    case app::CommandLine::Action::Version: return app::printInfo(line.action);
+    case app::CommandLine::Action::Play: break;
     }
 
     std::optional<app::StartFailureGuard> guard(std::in_place,

@@ -15,10 +15,7 @@ namespace app {
 
 namespace {
 
-QString quoted(const QString& s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
+QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
 // The line for a failed start, from Qt's messages of that time.
 QString startFailureLine(const QStringList& messages, const QString& program,

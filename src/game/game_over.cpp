@@ -34,8 +34,7 @@ void ShowScores(MainGame& game)
     // events, not polling, so the wait costs nothing.
     while (c.frmMain.minimized() && !rt.ended())
         rt.waitForEvents();
-    if (rt.ended())
-        return;
+    if (rt.ended()) return;
     c.frmMain.setHeight(kExpandedHeight);
 }
 

@@ -15,8 +15,7 @@ void spaceAnswer(MainGame& game)
 {
     GameState& s = game.state;
     MainControls& c = game.controls;
-    if (!(s.BlueSum > 0))
-        return;
+    if (!(s.BlueSum > 0)) return;
     c.cmdStart.setEnabled(true);
     c.cmdStart.setFocus();
     c.cmdSubmit.setEnabled(false);
@@ -42,14 +41,11 @@ void SubmitKeyPress(MainGame& game, int code)
         return;
     }
     for (int i = 1; i <= 8; ++i) {
-        if (code != s.KeyMap[static_cast<std::size_t>(i)])
-            continue;
-        if (s.KeyToggles < std::numeric_limits<std::int32_t>::max())
-            ++s.KeyToggles;
+        if (code != s.KeyMap[static_cast<std::size_t>(i)]) continue;
+        if (s.KeyToggles < std::numeric_limits<std::int32_t>::max()) ++s.KeyToggles;
         // The toggle counts itself as a mouse click; take that back first. At the
         // mouse count's limit the toggle adds nothing, so nothing is taken.
-        if (s.MouseToggles < std::numeric_limits<std::int16_t>::max())
-            --s.MouseToggles;
+        if (s.MouseToggles < std::numeric_limits<std::int16_t>::max()) --s.MouseToggles;
         ToggleBit(game, i);
         return;
     }

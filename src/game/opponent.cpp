@@ -14,20 +14,17 @@ void ComputerTick(MainGame& game)
 
     // The eighth decision has been taken; a tick arriving now (only possible when
     // one is delivered inside another's pump) has nothing left to decide.
-    if (s.RedStep >= 9)
-        return;
+    if (s.RedStep >= 9) return;
     ++s.RedStep;
     if (s.RedStep == 9) {
         c.cmdSubmit.setEnabled(false);
         c.timer1.setEnabled(false);
     }
-    if (s.RedStep > 2 && s.Score >= rules::kVanishingGoalScore)
-        c.lblGoal.setVisible(false);
+    if (s.RedStep > 2 && s.Score >= rules::kVanishingGoalScore) c.lblGoal.setVisible(false);
     c.imgRedBall.setLeft(s.BallStops[s.RedStep]);
 
     game.runtime.pumpEvents();
-    if (game.runtime.ended())
-        return;
+    if (game.runtime.ended()) return;
 
     // Read afresh: a Submit or a Start may have run inside the pump.
     const int step = s.RedStep;

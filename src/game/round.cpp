@@ -129,14 +129,12 @@ void ToggleBit(MainGame& game, int position)
 {
     GameState& s = game.state;
     MainControls& c = game.controls;
-    if (position < 1 || position > 8)
-        return;
+    if (position < 1 || position > 8) return;
     platform::Button& bit = *c.cmdBlue[position - 1];
     const int value = rules::bitValue(position);
 
     // Held at its limit rather than wrapped: the count only feeds a percentage.
-    if (s.MouseToggles < std::numeric_limits<std::int16_t>::max())
-        ++s.MouseToggles;
+    if (s.MouseToggles < std::numeric_limits<std::int16_t>::max()) ++s.MouseToggles;
     if (bit.picture() == c.imgBlue0.picture()) {
         bit.setPicture(c.imgBlue1.picture());
         s.BlueSum = static_cast<std::int16_t>(s.BlueSum + value);
@@ -144,8 +142,7 @@ void ToggleBit(MainGame& game, int position)
         bit.setPicture(c.imgBlue0.picture());
         s.BlueSum = static_cast<std::int16_t>(s.BlueSum - value);
     }
-    if (c.cmdSubmit.enabled())
-        c.cmdSubmit.setFocus();
+    if (c.cmdSubmit.enabled()) c.cmdSubmit.setFocus();
     c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}));
 }
 
@@ -155,8 +152,7 @@ void Submit(MainGame& game)
     MainControls& c = game.controls;
     platform::Runtime& rt = game.runtime;
 
-    if (!(s.BlueSum > 0))
-        return;
+    if (!(s.BlueSum > 0)) return;
     c.timer1.setEnabled(false);
     s.RoundEnd = rt.clockSeconds();
     if (s.RoundStart > s.RoundEnd) {
@@ -177,8 +173,7 @@ void Submit(MainGame& game)
     if (s.Goal == s.BlueSum) {
         c.timer1.setInterval(scoring::nextInterval(c.timer1.interval()));
         c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}));
-        if (s.Score < std::numeric_limits<std::int32_t>::max())
-            ++s.Score;
+        if (s.Score < std::numeric_limits<std::int32_t>::max()) ++s.Score;
         s.TotalTime += elapsed;
         // The average counts the round just won.
         const double average = s.TotalTime / s.Score;

@@ -18,10 +18,8 @@ std::uint8_t goalFromDraw(float draw)
 {
     const double goal = std::floor(static_cast<double>(draw) * 255.0 + 1.0);
     // A runtime that broke its promise of [0, 1) still yields a goal in range.
-    if (!(goal >= 1.0))
-        return 1;
-    if (goal > 255.0)
-        return 255;
+    if (!(goal >= 1.0)) return 1;
+    if (goal > 255.0) return 255;
     return static_cast<std::uint8_t>(goal);
 }
 
@@ -30,8 +28,7 @@ int projectedScore(double average)
     int projected = 0;
     double threshold = 5.736;
     for (int i = 121; i <= 180; ++i) {
-        if (average < threshold)
-            projected = i;
+        if (average < threshold) projected = i;
         threshold *= 0.95;
     }
     return projected;
@@ -40,8 +37,7 @@ int projectedScore(double average)
 QString projectedText(double average)
 {
     const int projected = projectedScore(average);
-    if (projected == 0)
-        return Texts::tr("Projected Score: < 121");
+    if (projected == 0) return Texts::tr("Projected Score: < 121");
     return Texts::tr("Projected Score: %1").arg(platform::plainText(projected));
 }
 
@@ -64,8 +60,7 @@ int wholeSeconds(double seconds)
 // with a fraction may take another word than a whole one in other languages.
 QString secondsWord(double seconds, const QString& shown)
 {
-    if (seconds == 1.0)
-        return Texts::tr("second");
+    if (seconds == 1.0) return Texts::tr("second");
     if (shown.contains(QLatin1Char('.')))
         return Texts::tr("seconds", "after a number with a fraction", wholeSeconds(seconds));
     return Texts::tr("seconds", "after a whole number", wholeSeconds(seconds));
@@ -92,8 +87,7 @@ QString summaryText(std::int32_t score, double totalTime)
     const QString rounds = score == 1 ? Texts::tr("round") : Texts::tr("rounds", nullptr, score);
     const QString total = formatNumber(totalTime, Pattern::UpTo3);
     const QString totalWord = secondsWord(totalTime, total);
-    if (score <= 0)
-        return Texts::tr("You won%1 %2 in %3 %4.").arg(won, rounds, total, totalWord);
+    if (score <= 0) return Texts::tr("You won%1 %2 in %3 %4.").arg(won, rounds, total, totalWord);
     const double perRound = totalTime / score;
     const QString each = formatNumber(perRound, Pattern::UpTo3);
     return Texts::tr("You won%1 %2 in %3 %4. %5 %6 per round.")

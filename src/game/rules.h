@@ -8,9 +8,9 @@
 // The arithmetic of the game, as pure functions of plain values.
 namespace game::rules {
 
-inline constexpr float kLatestStart = 86380.0f;       // 23:59:40
-inline constexpr int kLastUnclickScore = 79;          // a lit bit can be unlit below 80
-inline constexpr int kVanishingGoalScore = 20;        // from here the goal hides on later ticks
+inline constexpr float kLatestStart = 86380.0f; // 23:59:40
+inline constexpr int kLastUnclickScore = 79;    // a lit bit can be unlit below 80
+inline constexpr int kVanishingGoalScore = 20;  // from here the goal hides on later ticks
 
 // A goal from one random draw in [0, 1): floor(draw * 255 + 1) in double, 1 to 255.
 std::uint8_t goalFromDraw(float draw);

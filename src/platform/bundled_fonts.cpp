@@ -15,11 +15,9 @@ void addBundledFonts()
     for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
         const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
         for (const QString& family : QFontDatabase::applicationFontFamilies(id))
-            if (!families.contains(family))
-                families << family;
+            if (!families.contains(family)) families << family;
     }
-    if (!families.isEmpty())
-        QFont::insertSubstitutions(QStringLiteral("Arial"), families);
+    if (!families.isEmpty()) QFont::insertSubstitutions(QStringLiteral("Arial"), families);
 }
 
 } // namespace platform

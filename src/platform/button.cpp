@@ -25,30 +25,27 @@ QColor focusMark() { return QColor(0, 0, 255); }
 } // namespace
 
 class ButtonWidget final : public QPushButton {
-public:
+  public:
     explicit ButtonWidget(Button& owner) : m_owner(owner) { setAutoDefault(false); }
     const Button& owner() const { return m_owner; }
 
     std::optional<QColor> face;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int key = event->key();
         const int code = keyCode(*event);
         // The handler may end the program or destroy nothing; it may disable us.
         QPointer<ButtonWidget> self(this);
-        if (code != 0 && m_owner.m_keyPress)
-            m_owner.m_keyPress(code);
-        if (!self)
-            return;
+        if (code != 0 && m_owner.m_keyPress) m_owner.m_keyPress(code);
+        if (!self) return;
         if (key == Qt::Key_Escape) {
             event->ignore(); // the window's cancel button takes it
             return;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            if (isEnabled() && !isHidden())
-                m_owner.click();
+            if (isEnabled() && !isHidden()) m_owner.click();
             event->accept();
             return;
         }
@@ -81,7 +78,7 @@ protected:
         paintCaptioned(p, option);
     }
 
-private:
+  private:
     void paintFace(QPainter& p)
     {
         const bool down = isDown();
@@ -127,8 +124,7 @@ private:
     {
         option.state &= ~QStyle::State_HasFocus;
         style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
-        if (!hasFocus())
-            return;
+        if (!hasFocus()) return;
         const DevicePixels grid(p);
         const int t = grid.line();
         // A band two logical pixels wide, three in from the edge, inside the bevel.
@@ -148,24 +144,21 @@ namespace {
 // A button for a screen reader: its caption or name, a Press, and, for a
 // button that stands for something on or off, checkable and checked.
 class ButtonAccessible final : public QAccessibleWidget {
-public:
+  public:
     ButtonAccessible(QWidget* widget, const Button& owner)
         : QAccessibleWidget(widget, QAccessible::Button), m_owner(owner)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
         QString text = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && text.isEmpty())
-            text = m_owner.caption();
+        if (t == QAccessible::Name && text.isEmpty()) text = m_owner.caption();
         return text;
     }
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (!inView(widget()))
-            state.invisible = state.offscreen = true;
+        if (!inView(widget())) state.invisible = state.offscreen = true;
         state.pressed = static_cast<QAbstractButton*>(widget())->isDown();
         state.checkable = m_owner.checkable();
         state.checked = m_owner.checked();
@@ -183,7 +176,7 @@ public:
             QAccessibleWidget::doAction(action);
     }
 
-private:
+  private:
     const Button& m_owner;
 };
 
@@ -203,8 +196,7 @@ Button::Button(Form& form, const QString& caption) : Control(form, new ButtonWid
     button()->setText(caption);
     button()->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(button(), &QPushButton::clicked, button(), [this] {
-        if (m_click)
-            m_click();
+        if (m_click) m_click();
     });
 }
 
@@ -218,8 +210,7 @@ void Button::setEnabled(bool enabled)
 {
     // Qt would hand the focus on to the next live button in the tab chain, where
     // an Enter already typed would click it; the window keeps the focus instead.
-    if (!enabled && hasFocus())
-        button()->clearFocus();
+    if (!enabled && hasFocus()) button()->clearFocus();
     button()->setEnabled(enabled);
 }
 
@@ -230,8 +221,7 @@ void Button::setTabStop(bool tabStop)
 
 void Button::setFocus()
 {
-    if (!button()->isEnabled() || button()->isHidden())
-        return;
+    if (!button()->isEnabled() || button()->isHidden()) return;
     button()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -263,8 +253,7 @@ void Button::checkedBy(std::function<bool()> checked)
 
 void Button::recheck()
 {
-    if (!m_checked || m_checked() == m_checkedHeard)
-        return;
+    if (!m_checked || m_checked() == m_checkedHeard) return;
     // Only a real change reaches the screen reader, as one state-changed event.
     m_checkedHeard = !m_checkedHeard;
     QAccessible::State changed;
@@ -280,8 +269,7 @@ void Button::onKeyPress(std::function<void(int)> handler) { m_keyPress = std::mo
 void Button::click()
 {
     // A player can click neither a disabled nor a hidden button.
-    if (button()->isEnabled() && !button()->isHidden())
-        button()->click();
+    if (button()->isEnabled() && !button()->isHidden()) button()->click();
 }
 
 } // namespace platform

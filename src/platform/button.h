@@ -16,7 +16,7 @@ class ButtonWidget;
 // runs first with the character code; then Enter clicks it, and Space clicks it
 // only if it is still enabled; Escape goes on to the window's cancel button.
 class Button : public Control {
-public:
+  public:
     Button(Form& form, const QString& caption = QString());
 
     QString caption() const;
@@ -45,7 +45,7 @@ public:
     // The Click a player's click raises; nothing when the button is disabled or hidden.
     void click();
 
-private:
+  private:
     friend class ButtonWidget;
     ButtonWidget* button() const;
     // Tells a screen reader when the checked state has changed.

@@ -16,7 +16,7 @@ class ChartWidget final : public QWidget {
     // Its own class name lets the accessibility factory below recognise it.
     Q_OBJECT
 
-public:
+  public:
     explicit ChartWidget(const QStringList& shown) : values(shown)
     {
         // The drawing beneath shows through and takes the clicks.
@@ -31,24 +31,21 @@ public:
 // A chart for a screen reader: its name and description, and its values as
 // read-only text.
 class ChartAccessible final : public QAccessibleWidget, public ReadOnlyText {
-public:
+  public:
     explicit ChartAccessible(ChartWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Chart), m_chart(widget)
-    {
-    }
+    {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (!inView(widget()))
-            state.invisible = state.offscreen = true;
+        if (!inView(widget())) state.invisible = state.offscreen = true;
         state.readOnly = true;
         state.multiLine = true;
         return state;
@@ -57,15 +54,14 @@ public:
     QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
     QString wholeText() const override { return m_chart->values.join(QLatin1Char('\n')); }
 
-private:
+  private:
     ChartWidget* m_chart;
 };
 
 QAccessibleInterface* chartAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String(ChartWidget::staticMetaObject.className()))
-        if (auto* chart = qobject_cast<ChartWidget*>(object))
-            return new ChartAccessible(chart);
+        if (auto* chart = qobject_cast<ChartWidget*>(object)) return new ChartAccessible(chart);
     return nullptr;
 }
 
@@ -87,8 +83,7 @@ void Chart::setDescription(const QString& description)
 void Chart::setValues(const QStringList& values)
 {
     m_values = values;
-    if (!QAccessible::isActive())
-        return;
+    if (!QAccessible::isActive()) return;
     QAccessibleTextUpdateEvent event(m_widget, 0, QString(), m_values.join(QLatin1Char('\n')));
     QAccessible::updateAccessibility(&event);
 }

@@ -13,7 +13,7 @@ namespace platform {
 // window's), with a name, a description of what it shows, and its values as a
 // text of one line each, which a reader reads line by line.
 class Chart : public Control {
-public:
+  public:
     explicit Chart(Form& form);
 
     QString description() const;
@@ -21,7 +21,7 @@ public:
     QStringList values() const { return m_values; }
     void setValues(const QStringList& values);
 
-private:
+  private:
     QStringList m_values;
 };
 

@@ -22,24 +22,21 @@ void Control::setVisible(bool visible)
     m_widget->setVisible(visible);
     // Qt leaves the focus on a hidden widget when nothing else can take it; a
     // hidden control must not swallow keys meant for its window.
-    if (!visible && m_widget->hasFocus())
-        m_widget->clearFocus();
+    if (!visible && m_widget->hasFocus()) m_widget->clearFocus();
 }
 
 // A place set in twips reads back as set, although the widget sits on whole pixels.
 int Control::left() const
 {
     const int x = m_widget->x() + m_overhang.left();
-    if (m_left && twipsToPixels(double(*m_left) * m_unitTwips) == x)
-        return *m_left;
+    if (m_left && twipsToPixels(double(*m_left) * m_unitTwips) == x) return *m_left;
     return static_cast<int>(std::lround(double(pixelsToTwips(x)) / m_unitTwips));
 }
 
 int Control::top() const
 {
     const int y = m_widget->y() + m_overhang.top();
-    if (m_top && twipsToPixels(double(*m_top) * m_unitTwips) == y)
-        return *m_top;
+    if (m_top && twipsToPixels(double(*m_top) * m_unitTwips) == y) return *m_top;
     return static_cast<int>(std::lround(double(pixelsToTwips(y)) / m_unitTwips));
 }
 
@@ -76,8 +73,7 @@ void Control::applyLook(const Look& look)
     // Arial's metrics-compatible stand-in keeps texts the width they were laid out for.
     font.setStyleHint(QFont::SansSerif);
     m_widget->setFont(font);
-    if (!look.toolTip.isEmpty())
-        m_widget->setToolTip(look.toolTip);
+    if (!look.toolTip.isEmpty()) m_widget->setToolTip(look.toolTip);
 }
 
 void Control::raise() { m_widget->raise(); }
@@ -105,12 +101,10 @@ QString Control::accessibleName() const { return m_widget->accessibleName(); }
 
 void Control::renamed()
 {
-    if (!m_namer)
-        return;
+    if (!m_namer) return;
     // Only a real change reaches the screen reader, as one name-changed event.
     const QString name = m_namer();
-    if (name != m_widget->accessibleName())
-        m_widget->setAccessibleName(name);
+    if (name != m_widget->accessibleName()) m_widget->setAccessibleName(name);
 }
 
 } // namespace platform

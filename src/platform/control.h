@@ -19,7 +19,7 @@ class Form;
 // Left and Top set at run time are in the window's own scale (pixels or twips);
 // design places are always twips.
 class Control {
-public:
+  public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
@@ -44,7 +44,7 @@ public:
     void nameBy(std::function<QString()> namer);
     QString accessibleName() const;
 
-protected:
+  protected:
     Control(Form& form, QWidget* widget);
     // Runs the namer after a change of what the control shows.
     void renamed();

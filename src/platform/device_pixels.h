@@ -16,7 +16,7 @@ namespace platform {
 // or an edge then covers whole pixels at any device pixel ratio, where at 1.5 a
 // logical pixel would smear over two device pixels and blur.
 class DevicePixels {
-public:
+  public:
     explicit DevicePixels(QPainter& painter);
     DevicePixels(const DevicePixels&) = delete;
     DevicePixels& operator=(const DevicePixels&) = delete;
@@ -30,7 +30,7 @@ public:
     // rectangle of a widget's own size covers every pixel the widget owns.
     QRect rect(const QRectF& logical) const;
 
-private:
+  private:
     QPainter& m_painter;
     QTransform m_toDevice;
     qreal m_ratio;

@@ -30,7 +30,7 @@ namespace platform {
 // designed size in the top-left corner, clips every control to it, so nothing the
 // layout keeps out of view ever shows, and the rest of the window is plain background.
 class ClientArea final : public QWidget {
-public:
+  public:
     ClientArea(QWidget* parent, Form& form) : QWidget(parent), m_form(form)
     {
         setAutoFillBackground(true);
@@ -38,7 +38,7 @@ public:
 
     std::vector<QLineF> lines;
 
-protected:
+  protected:
     // A window that grows brings controls into view, one that shrinks takes them out.
     void resizeEvent(QResizeEvent* event) override
     {
@@ -48,8 +48,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        if (lines.empty())
-            return;
+        if (lines.empty()) return;
         QPainter painter(this);
         const DevicePixels grid(painter);
         // One logical pixel wide on whole device pixels, so every line is as thick
@@ -73,12 +72,12 @@ protected:
         }
     }
 
-private:
+  private:
     Form& m_form;
 };
 
 class FormWidget final : public QWidget {
-public:
+  public:
     explicit FormWidget(Form& form) : client(new ClientArea(this, form)), m_form(form)
     {
         setAttribute(Qt::WA_QuitOnClose, false);
@@ -89,12 +88,11 @@ public:
     std::function<void(int)> keyPress;
     std::function<void()> unload;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->accept();
-        if (unload)
-            unload();
+        if (unload) unload();
     }
 
     void showEvent(QShowEvent* event) override
@@ -103,8 +101,7 @@ protected:
         // are the window system's word on whether the window is on the screen.
         QWindow* window = windowHandle();
         if (window && window != m_watched) {
-            if (m_watched)
-                m_watched->removeEventFilter(this);
+            if (m_watched) m_watched->removeEventFilter(this);
             window->installEventFilter(this);
             m_watched = window;
         }
@@ -137,7 +134,7 @@ protected:
         event->ignore();
     }
 
-private:
+  private:
     Form& m_form;
     QPointer<QWindow> m_watched;
 };
@@ -147,7 +144,7 @@ namespace {
 // A screen reader hears each window as a frame, as it does a desktop program's
 // main window.
 class FormAccessible final : public QAccessibleWidget {
-public:
+  public:
     explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
 };
 
@@ -155,7 +152,7 @@ public:
 // pictures that have no name (the background tiles, the panels, the pictures
 // kept out of view) are no part of the tree a screen reader reads.
 class ClientAccessible final : public QAccessibleWidget {
-public:
+  public:
     explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
 
     int childCount() const override { return int(spoken().size()); }
@@ -169,17 +166,16 @@ public:
         return int(spoken().indexOf(const_cast<QAccessibleInterface*>(child)));
     }
 
-private:
+  private:
     QList<QAccessibleInterface*> spoken() const
     {
         QList<QAccessibleInterface*> children;
         for (QObject* object : widget()->children()) {
             auto* w = qobject_cast<QWidget*>(object);
-            if (!w || w->isWindow())
-                continue;
+            if (!w || w->isWindow()) continue;
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-            if (!face || (face->role() == QAccessible::Graphic &&
-                          face->text(QAccessible::Name).isEmpty()))
+            if (!face ||
+                (face->role() == QAccessible::Graphic && face->text(QAccessible::Name).isEmpty()))
                 continue;
             children << face;
         }
@@ -189,10 +185,8 @@ private:
 
 QAccessibleInterface* formAccessible(const QString&, QObject* object)
 {
-    if (auto* form = dynamic_cast<FormWidget*>(object))
-        return new FormAccessible(form);
-    if (auto* client = dynamic_cast<ClientArea*>(object))
-        return new ClientAccessible(client);
+    if (auto* form = dynamic_cast<FormWidget*>(object)) return new FormAccessible(form);
+    if (auto* client = dynamic_cast<ClientArea*>(object)) return new ClientAccessible(client);
     return nullptr;
 }
 
@@ -222,19 +216,16 @@ void Form::setBorder(Border border, bool minimizeBox, bool maximizeBox)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-    if (minimizeBox)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (maximizeBox)
-        flags |= Qt::WindowMaximizeButtonHint;
+    if (minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    if (maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
     // X11 window managers read the boxes from the window's type, not from its
     // hints: openbox draws minimize and maximize on every normal, dialog or
     // utility window, and leaves both off only a torn-off toolbar. A window with
     // neither box is therefore a tool window (a utility window, transient for the
     // program) that asks to be taken for a toolbar first.
-    const bool toolWindow = !minimizeBox && !maximizeBox &&
-                            QGuiApplication::platformName() == QLatin1String("xcb");
-    if (toolWindow)
-        flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+    const bool toolWindow =
+        !minimizeBox && !maximizeBox && QGuiApplication::platformName() == QLatin1String("xcb");
+    if (toolWindow) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     m_widget->setWindowFlags(flags);
     if (toolWindow) {
         // Qt's X11 plug-in takes extra window types from this property of the
@@ -328,8 +319,7 @@ void Form::minimize()
 void Form::restore()
 {
     m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
-    if (m_widget->isVisible())
-        m_widget->showNormal();
+    if (m_widget->isVisible()) m_widget->showNormal();
     m_offScreen = false;
 }
 

@@ -21,7 +21,7 @@ class FormWidget;
 // A top-level window. Its outer Left, Top, Width and Height are in twips, frame
 // included; the client area is set from them by the frame arithmetic in twips.h.
 class Form {
-public:
+  public:
     enum class Scale { Pixel, Twip };
     enum class Border { FixedSingle, Sizable };
 
@@ -90,7 +90,7 @@ public:
     static int screenWidth();
     static int screenHeight();
 
-private:
+  private:
     friend class FormWidget;
     bool minimizeAsked() const;
 

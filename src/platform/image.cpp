@@ -16,35 +16,32 @@ class ImageWidget final : public QWidget {
     // Its own class name lets the accessibility factory below recognise it.
     Q_OBJECT
 
-public:
+  public:
     explicit ImageWidget(const Picture& picture) : m_picture(picture) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (m_picture.isNull())
-            return;
+        if (m_picture.isNull()) return;
         QPainter painter(this);
         m_picture.paint(painter, 0, 0);
     }
 
-private:
+  private:
     const Picture& m_picture;
 };
 
 // A screen reader hears an image as a graphic. One without a name is decoration
 // (a background tile, a picture kept out of view) and is passed over.
 class ImageAccessible final : public QAccessibleWidget {
-public:
+  public:
     explicit ImageAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
 
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (widget()->accessibleName().isEmpty())
-            state.invisible = true;
-        if (!inView(widget()))
-            state.invisible = state.offscreen = true;
+        if (widget()->accessibleName().isEmpty()) state.invisible = true;
+        if (!inView(widget())) state.invisible = state.offscreen = true;
         return state;
     }
 };
@@ -68,8 +65,7 @@ Image::Image(Form& form) : Control(form, new ImageWidget(m_picture))
 
 void Image::setPicture(const Picture& picture)
 {
-    if (m_picture == picture)
-        return;
+    if (m_picture == picture) return;
     m_picture = picture;
     m_widget->update();
     renamed();

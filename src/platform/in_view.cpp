@@ -14,11 +14,9 @@ constexpr const char* kToldShowing = "quillornToldShowing";
 
 bool showing(QWidget* control)
 {
-    if (control->isHidden())
-        return false;
+    if (control->isHidden()) return false;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
-    if (!face)
-        return false;
+    if (!face) return false;
     const QAccessible::State state = face->state();
     return !state.invisible && !state.offscreen;
 }
@@ -28,8 +26,7 @@ bool showing(QWidget* control)
 bool inView(const QWidget* control)
 {
     const QWidget* client = control->parentWidget();
-    if (!client)
-        return true;
+    if (!client) return true;
     // A label's ink may reach past its place; the place is what counts.
     const QRect place = control->geometry().marginsRemoved(control->contentsMargins());
     return place.intersects(client->rect());
@@ -45,8 +42,7 @@ void viewMayHaveChanged(QWidget* control)
     const bool now = showing(control);
     const QVariant told = control->property(kToldShowing);
     control->setProperty(kToldShowing, now);
-    if (!told.isValid() || told.toBool() == now)
-        return;
+    if (!told.isValid() || told.toBool() == now) return;
     QAccessibleEvent event(control, now ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&event);
 }

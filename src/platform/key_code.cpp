@@ -129,16 +129,11 @@ int keyCode(const QKeyEvent& event, NativeKeys native)
 {
     switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    default:
-        break;
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    default: break;
     }
     const QString text = event.text();
     if (text.isEmpty()) return isDeadKey(event.key()) ? usCharacter(event, native) : 0;

@@ -20,7 +20,7 @@ namespace {
 constexpr int kOverhang = 2;
 
 class LabelWidget final : public QLabel {
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         // As QLabel paints plain text, laid out in the place (the contents
@@ -30,8 +30,7 @@ protected:
         QStyleOption option;
         option.initFrom(this);
         int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextDontClip;
-        if (wordWrap())
-            flags |= Qt::TextWordWrap;
+        if (wordWrap()) flags |= Qt::TextWordWrap;
         style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
                               foregroundRole());
     }
@@ -46,13 +45,12 @@ constexpr const char* kSpokenAs = "quillornSpokenAs";
 // it stands for), described by its tool tip; not shown while it is empty or out
 // of view, so a reader passes over it.
 class LabelAccessible final : public QAccessibleWidget {
-public:
+  public:
     explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name)
-            return QAccessibleWidget::text(t);
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         const QString spoken = widget()->property(kSpokenAs).toString();
         return spoken.isEmpty() ? asLabel(widget())->text() : spoken;
     }
@@ -67,8 +65,7 @@ public:
 
 QAccessibleInterface* labelAccessible(const QString&, QObject* object)
 {
-    if (auto* label = dynamic_cast<LabelWidget*>(object))
-        return new LabelAccessible(label);
+    if (auto* label = dynamic_cast<LabelWidget*>(object)) return new LabelAccessible(label);
     return nullptr;
 }
 
@@ -89,19 +86,16 @@ QString Label::caption() const { return asLabel(m_widget)->text(); }
 void Label::setCaption(const QString& caption)
 {
     QLabel* label = asLabel(m_widget);
-    if (label->text() == caption)
-        return;
+    if (label->text() == caption) return;
     const bool wasEmpty = label->text().isEmpty();
     label->setText(caption);
-    if (wasEmpty != caption.isEmpty())
-        viewMayHaveChanged(m_widget);
+    if (wasEmpty != caption.isEmpty()) viewMayHaveChanged(m_widget);
 }
 
 void Label::speakAs(const QString& words)
 {
     m_widget->setProperty(kSpokenAs, words);
-    if (!QAccessible::isActive())
-        return;
+    if (!QAccessible::isActive()) return;
     QAccessibleEvent event(m_widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }

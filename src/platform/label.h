@@ -9,7 +9,7 @@ namespace platform {
 
 // Plain text only: a caption such as "Projected Score: < 121" is never markup.
 class Label : public Control {
-public:
+  public:
     Label(Form& form, const QString& caption = QString());
 
     QString caption() const;

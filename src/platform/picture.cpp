@@ -51,8 +51,7 @@ QSize deviceSize(QSize logical, qreal devicePixelRatio)
 
 QImage Picture::render(qreal devicePixelRatio) const
 {
-    if (!m_data || !m_data->painter)
-        return QImage();
+    if (!m_data || !m_data->painter) return QImage();
     QImage image(deviceSize(m_data->size, devicePixelRatio), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(devicePixelRatio);
@@ -67,20 +66,16 @@ QSize Picture::size() const { return m_data ? m_data->size : QSize(); }
 
 QPixmap Picture::pixmap(qreal devicePixelRatio) const
 {
-    if (!m_data)
-        return QPixmap();
+    if (!m_data) return QPixmap();
     auto found = m_data->rendered.find(devicePixelRatio);
-    if (found != m_data->rendered.end())
-        return found->second;
+    if (found != m_data->rendered.end()) return found->second;
 
     const QSize device = deviceSize(m_data->size, devicePixelRatio);
     QPixmap pixmap;
     if (m_data->painter) {
         QImage image;
-        if (m_data->prerendered)
-            image = m_data->prerendered(devicePixelRatio);
-        if (image.size() != device)
-            image = render(devicePixelRatio);
+        if (m_data->prerendered) image = m_data->prerendered(devicePixelRatio);
+        if (image.size() != device) image = render(devicePixelRatio);
         image.setDevicePixelRatio(devicePixelRatio);
         pixmap = QPixmap::fromImage(std::move(image));
     } else {
@@ -96,8 +91,7 @@ QPixmap Picture::pixmap(qreal devicePixelRatio) const
 
 void Picture::paint(QPainter& painter, int x, int y) const
 {
-    if (!m_data)
-        return;
+    if (!m_data) return;
     const DevicePixels grid(painter);
     const QPixmap rendered = pixmap(grid.ratio());
     // Pixel for pixel from a whole device pixel: a place that falls between device

@@ -16,7 +16,7 @@ namespace platform {
 // reports that same picture back, and two pictures are equal only when they are
 // the same one, never because they look alike.
 class Picture {
-public:
+  public:
     // Paints the picture in logical pixels onto a device of size() logical pixels;
     // the painter's scale already covers the device pixel ratio.
     using Painter = std::function<void(QPainter&)>;
@@ -44,7 +44,7 @@ public:
 
     friend bool operator==(const Picture& a, const Picture& b) { return a.m_data == b.m_data; }
 
-private:
+  private:
     struct Data;
     std::shared_ptr<Data> m_data;
 };

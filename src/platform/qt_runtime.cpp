@@ -29,10 +29,7 @@
 
 namespace platform {
 
-QtRuntime::QtRuntime()
-{
-    reseed();
-}
+QtRuntime::QtRuntime() { reseed(); }
 
 float QtRuntime::clockSeconds()
 {
@@ -61,10 +58,7 @@ float QtRuntime::randomUnit()
     return static_cast<float>(m_generator() >> 8) * (1.0f / 16777216.0f);
 }
 
-QString QtRuntime::dateText()
-{
-    return platform::dateText(QDate::currentDate());
-}
+QString QtRuntime::dateText() { return platform::dateText(QDate::currentDate()); }
 
 void QtRuntime::messageBox(const QString& text)
 {
@@ -85,15 +79,9 @@ void QtRuntime::messageBox(const QString& text)
 #endif
 }
 
-void QtRuntime::beep()
-{
-    QApplication::beep();
-}
+void QtRuntime::beep() { QApplication::beep(); }
 
-void QtRuntime::pumpEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void QtRuntime::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void QtRuntime::waitForEvents()
 {
@@ -118,8 +106,7 @@ void showEndPage()
 {
     // The page's loader gives the module this; a page without one shows nothing.
     EM_ASM({
-        if (Module["quillornEnded"])
-            Module["quillornEnded"]();
+        if (Module["quillornEnded"]) Module["quillornEnded"]();
     });
 }
 
@@ -127,14 +114,12 @@ void showEndPage()
 
 void QtRuntime::endProgram()
 {
-    if (m_ended)
-        return;
+    if (m_ended) return;
     // From here on ended() stops every handler and timer, as the end of the
     // process does on a desktop.
     m_ended = true;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != m_box)
-            window->hide();
+        if (window != m_box) window->hide();
     if (m_box)
         QObject::connect(m_box, &QObject::destroyed, [] { showEndPage(); });
     else

@@ -16,7 +16,7 @@ namespace platform {
 [[noreturn]] void endProcess(int status);
 
 class QtRuntime final : public Runtime {
-public:
+  public:
     QtRuntime();
 
     float clockSeconds() override;
@@ -38,7 +38,7 @@ public:
 #endif
     bool timersRun() const override { return true; }
 
-private:
+  private:
     std::mt19937 m_generator;
 #ifdef Q_OS_WASM
     QPointer<QMessageBox> m_box;

@@ -11,7 +11,7 @@ namespace platform {
 // otherwise; no character has a place on the screen of its own, none carries
 // attributes, and there is nothing to scroll.
 class ReadOnlyText : public QAccessibleTextInterface {
-public:
+  public:
     virtual QString wholeText() const = 0;
 
     QString text(int start, int end) const override { return wholeText().mid(start, end - start); }

@@ -11,7 +11,7 @@ namespace platform {
 // clock, the random generator or the event loop directly, so a test can script
 // every reading and every pump.
 class Runtime {
-public:
+  public:
     virtual ~Runtime() = default;
 
     // Seconds since local midnight.

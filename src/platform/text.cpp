@@ -46,10 +46,7 @@ QString numberText(std::int64_t value)
     return QStringLiteral(" ") + QString::number(value);
 }
 
-QString plainText(std::int64_t value)
-{
-    return QString::number(value);
-}
+QString plainText(std::int64_t value) { return QString::number(value); }
 
 QString formatNumber(double value, Pattern pattern)
 {
@@ -60,10 +57,7 @@ QString formatNumber(double value, Pattern pattern)
     return s;
 }
 
-QString hexText(std::uint8_t value)
-{
-    return QString::number(value, 16).toUpper();
-}
+QString hexText(std::uint8_t value) { return QString::number(value, 16).toUpper(); }
 
 QString dateText(QDate date)
 {

@@ -12,10 +12,7 @@ namespace platform {
 // that is not negative, so "Score:" + numberText(5) reads "Score: 5".
 QString numberText(double value);
 QString numberText(std::int64_t value);
-inline QString numberText(int value)
-{
-    return numberText(static_cast<std::int64_t>(value));
-}
+inline QString numberText(int value) { return numberText(static_cast<std::int64_t>(value)); }
 
 // Decimal digits with nothing added.
 QString plainText(std::int64_t value);

@@ -28,15 +28,14 @@ namespace {
 // drawn once per look and size and then copied, as the style itself keeps its
 // buttons.
 class PanelCache final : public QProxyStyle {
-public:
+  public:
     PanelCache() { setParent(QCoreApplication::instance()); }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
         if ((element != PE_PanelLineEdit && element != PE_Frame) ||
-            !painter->transform().isIdentity() ||
-            option->rect.isEmpty()) {
+            !painter->transform().isIdentity() || option->rect.isEmpty()) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
@@ -78,18 +77,17 @@ public:
 QStyle* panelCache()
 {
     static QPointer<PanelCache> style;
-    if (!style)
-        style = new PanelCache;
+    if (!style) style = new PanelCache;
     return style;
 }
 
 // A box of several lines whose copies hold plain text only: a code is nothing
 // more, and a browser's clipboard refuses Qt's copy of several formats at once.
 class PlainBox final : public QPlainTextEdit {
-public:
+  public:
     using QPlainTextEdit::QPlainTextEdit;
 
-protected:
+  protected:
     QMimeData* createMimeDataFromSelection() const override
     {
         auto* mime = new QMimeData;
@@ -104,17 +102,15 @@ constexpr const char* kTextBox = "quillornTextBox";
 // A box for a screen reader: read-only text it can read and select, named as
 // the game names it, not shown while the box lies out of view.
 class TextBoxAccessible final : public QAccessibleWidget, public ReadOnlyText {
-public:
+  public:
     explicit TextBoxAccessible(QWidget* box)
-        : QAccessibleWidget(box, QAccessible::EditableText),
-          m_line(qobject_cast<QLineEdit*>(box)), m_plain(qobject_cast<QPlainTextEdit*>(box))
-    {
-    }
+        : QAccessibleWidget(box, QAccessible::EditableText), m_line(qobject_cast<QLineEdit*>(box)),
+          m_plain(qobject_cast<QPlainTextEdit*>(box))
+    {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
     // The text is the box's; its viewport and scroll bars are no part of it.
@@ -125,8 +121,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (!inView(widget()))
-            state.invisible = state.offscreen = true;
+        if (!inView(widget())) state.invisible = state.offscreen = true;
         state.readOnly = true;
         state.selectableText = true;
         state.multiLine = m_plain != nullptr;
@@ -134,8 +129,7 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
-            return wholeText();
+        if (t == QAccessible::Value) return wholeText();
         return QAccessibleWidget::text(t);
     }
     using ReadOnlyText::text;
@@ -143,8 +137,7 @@ public:
     void selection(int index, int* start, int* end) const override
     {
         *start = *end = 0;
-        if (index != 0)
-            return;
+        if (index != 0) return;
         if (m_line && m_line->hasSelectedText()) {
             *start = m_line->selectionStart();
             *end = *start + int(m_line->selectedText().size());
@@ -182,7 +175,7 @@ public:
         return m_line ? m_line->text() : m_plain ? m_plain->toPlainText() : QString();
     }
 
-private:
+  private:
     QLineEdit* m_line;
     QPlainTextEdit* m_plain;
 };
@@ -221,7 +214,8 @@ QWidget* makeBox(Form& form, bool multiLine)
 
 } // namespace
 
-TextBox::TextBox(Form& form, bool multiLine) : Control(form, makeBox(form, multiLine)), m_multiLine(multiLine)
+TextBox::TextBox(Form& form, bool multiLine)
+    : Control(form, makeBox(form, multiLine)), m_multiLine(multiLine)
 {
     static const bool accessible = (QAccessible::installFactory(textBoxAccessible), true);
     (void)accessible;
@@ -236,15 +230,13 @@ TextBox::TextBox(Form& form, bool multiLine) : Control(form, makeBox(form, multi
 
 QString TextBox::text() const
 {
-    if (m_multiLine)
-        return static_cast<QPlainTextEdit*>(m_widget)->toPlainText();
+    if (m_multiLine) return static_cast<QPlainTextEdit*>(m_widget)->toPlainText();
     return static_cast<QLineEdit*>(m_widget)->text();
 }
 
 void TextBox::setText(const QString& text)
 {
-    if (this->text() == text)
-        return;
+    if (this->text() == text) return;
     if (m_multiLine)
         static_cast<QPlainTextEdit*>(m_widget)->setPlainText(text);
     else

@@ -9,7 +9,7 @@ namespace platform {
 
 // A box whose text the player can select and copy, but not edit.
 class TextBox : public Control {
-public:
+  public:
     TextBox(Form& form, bool multiLine);
 
     QString text() const;
@@ -18,7 +18,7 @@ public:
     void setEnabled(bool enabled);
     void applyLook(const Look& look) override;
 
-private:
+  private:
     bool m_multiLine;
 };
 

@@ -32,11 +32,13 @@ Timer::Timer(Runtime& runtime) : m_runtime(runtime), m_timer(std::make_unique<QT
         // One shot per tick, aimed at the next tick's time on the steady clock,
         // so lateness neither adds up nor loses ticks.
         m_timer->setSingleShot(true);
-        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(),
-                         [this] { raiseDueTicks(); }, Qt::DirectConnection);
+        QObject::connect(
+            m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { raiseDueTicks(); },
+            Qt::DirectConnection);
     } else {
-        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { raiseTick(); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { raiseTick(); },
+            Qt::DirectConnection);
     }
     liveTimers().push_back(this);
 }
@@ -74,31 +76,26 @@ bool Timer::raiseTick()
 {
     // A tick due while the handler is still running (inside its event pump) is
     // dropped, as Qt's own timers drop it; a handler never runs inside itself.
-    if (!m_enabled || m_interval == 0 || m_inTick || m_runtime.ended())
-        return false;
+    if (!m_enabled || m_interval == 0 || m_inTick || m_runtime.ended()) return false;
     m_inTick = true;
-    if (m_tick)
-        m_tick();
+    if (m_tick) m_tick();
     m_inTick = false;
     return true;
 }
 
 int Timer::raiseDueTicks()
 {
-    if (!m_enabled || m_interval == 0 || m_inTick)
-        return 0;
+    if (!m_enabled || m_interval == 0 || m_inTick) return 0;
     const std::int64_t due = (m_runtime.steadyMilliseconds() - m_periodStart) / m_interval;
     const std::uint64_t restarts = m_restarts;
     int ran = 0;
     while (m_raised < due && restarts == m_restarts) {
         ++m_raised;
-        if (!raiseTick())
-            break;
+        if (!raiseTick()) break;
         ++ran;
     }
     // A handler that restarted the timer has aimed it anew.
-    if (restarts == m_restarts)
-        scheduleNext();
+    if (restarts == m_restarts) scheduleNext();
     return ran;
 }
 
@@ -117,8 +114,7 @@ void Timer::rearm()
     m_timer->stop();
     m_periodStart = m_runtime.steadyMilliseconds();
     m_raised = 0;
-    if (!m_runtime.timersRun())
-        return;
+    if (!m_runtime.timersRun()) return;
     // An Interval of 0 holds the timer still even while enabled.
     if (makesUpMissedTicks())
         scheduleNext();
@@ -128,11 +124,10 @@ void Timer::rearm()
 
 void Timer::scheduleNext()
 {
-    if (!m_enabled || m_interval == 0 || !m_runtime.timersRun() || m_runtime.ended())
-        return;
+    if (!m_enabled || m_interval == 0 || !m_runtime.timersRun() || m_runtime.ended()) return;
     const std::int64_t next = m_periodStart + (m_raised + 1) * std::int64_t{m_interval};
-    m_timer->start(int(std::clamp<std::int64_t>(next - m_runtime.steadyMilliseconds(), 0,
-                                                m_interval)));
+    m_timer->start(
+        int(std::clamp<std::int64_t>(next - m_runtime.steadyMilliseconds(), 0, m_interval)));
 }
 
 } // namespace platform

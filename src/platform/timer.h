@@ -16,7 +16,7 @@ class Runtime;
 // a scripted runtime the timer never ticks by itself: raiseTick() delivers one,
 // raiseDueTicks() those the runtime's steady clock says are due.
 class Timer {
-public:
+  public:
     explicit Timer(Runtime& runtime);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -45,7 +45,7 @@ public:
     // raiseDueTicks() on every enabled timer; the page calls it while hidden.
     static void raiseAllDueTicks();
 
-private:
+  private:
     void rearm();
     void scheduleNext();
 

@@ -24,22 +24,10 @@ bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
 }
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-bool isHex(char c)
-{
-    return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-bool isAsciiAlnum(char c)
-{
-    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isBase64(char c)
-{
-    return isAsciiAlnum(c) || c == '+' || c == '/' || c == '=';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isAsciiAlnum(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isBase64(char c) { return isAsciiAlnum(c) || c == '+' || c == '/' || c == '='; }
 int hexValue(char c)
 {
     if (isDigit(c)) return c - '0';
@@ -141,10 +129,7 @@ bool isMboxFrom(QByteArrayView line)
            std::all_of(t.end() - 4, t.end(), isDigit) && t[t.size() - 5] == ' ';
 }
 
-bool complete(QByteArrayView code)
-{
-    return decode(code).ok();
-}
+bool complete(QByteArrayView code) { return decode(code).ok(); }
 
 } // namespace
 
@@ -165,15 +150,9 @@ void CodeFinder::addLine(QByteArrayView line)
     bodyLine(line, m_lines);
 }
 
-void CodeFinder::finish()
-{
-    endBody();
-}
+void CodeFinder::finish() { endBody(); }
 
-QList<FoundCode> CodeFinder::takeFound()
-{
-    return std::exchange(m_found, {});
-}
+QList<FoundCode> CodeFinder::takeFound() { return std::exchange(m_found, {}); }
 
 void CodeFinder::startMail(bool mboxSeparator)
 {

@@ -20,21 +20,12 @@ struct Refused {
     QString detail; // a message of its own, where the standard one says too little
 };
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isDigits(QByteArrayView s)
-{
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), isDigit);
-}
+bool isDigits(QByteArrayView s) { return !s.isEmpty() && std::all_of(s.begin(), s.end(), isDigit); }
 
 // A whole number as the game writes one: digits, no sign, no leading zero.
-bool isWhole(QByteArrayView s)
-{
-    return isDigits(s) && (s.size() == 1 || s[0] != '0');
-}
+bool isWhole(QByteArrayView s) { return isDigits(s) && (s.size() == 1 || s[0] != '0'); }
 
 // A whole number of at most maxDigits digits, not above max.
 bool wholeAtMost(QByteArrayView s, qsizetype maxDigits, long long max)
@@ -266,10 +257,7 @@ QString message(Refusal refusal)
 
 } // namespace
 
-QLatin1StringView slug(Refusal refusal)
-{
-    return QLatin1StringView(textsOf(refusal).slug);
-}
+QLatin1StringView slug(Refusal refusal) { return QLatin1StringView(textsOf(refusal).slug); }
 
 Verdict verdictOf(Refusal refusal)
 {
@@ -297,9 +285,6 @@ Decoded decode(QByteArrayView raw)
     return d;
 }
 
-Decoded decode(QStringView code)
-{
-    return decode(QByteArrayView(code.toUtf8()));
-}
+Decoded decode(QStringView code) { return decode(QByteArrayView(code.toUtf8())); }
 
 } // namespace scoring

@@ -84,8 +84,7 @@ QString downward(const QString& word)
 {
     QString letters;
     for (const QChar c : word) {
-        if (!letters.isEmpty())
-            letters += QLatin1Char(' ');
+        if (!letters.isEmpty()) letters += QLatin1Char(' ');
         letters += c;
     }
     return letters;
@@ -157,8 +156,7 @@ void describePlot(platform::Chart& plot, const game::GameState& state)
 
 FrmGraph::FrmGraph(const game::GameState& state)
     : m_state(state), m_discarder(std::make_unique<QObject>())
-{
-}
+{}
 
 FrmGraph::~FrmGraph() = default;
 
@@ -190,8 +188,7 @@ void FrmGraph::load()
             row.wordWrap ? downward(GraphTexts::tr("Seconds", "down the axis, a letter a line"))
                          : GraphTexts::tr(row.caption);
         auto label = std::make_unique<platform::Label>(f, caption);
-        if (row.wordWrap)
-            label->speakAs(GraphTexts::tr(row.caption));
+        if (row.wordWrap) label->speakAs(GraphTexts::tr(row.caption));
         label->setPlace(row.left, row.top, row.width, row.height);
         label->applyLook(Look{.align = row.align, .wordWrap = row.wordWrap});
         label->widget()->setObjectName(QStringLiteral("Label%1").arg(row.number));
@@ -214,8 +211,7 @@ void FrmGraph::load()
 
 void FrmGraph::unload(const Window* window)
 {
-    if (m_window.get() != window)
-        return;
+    if (m_window.get() != window) return;
     // The window is discarded at once, so a show() from here on loads a new one;
     // its Form is deleted only after the close event that brought us here returns.
     m_closed.push_back(std::move(m_window));

@@ -22,7 +22,7 @@ std::vector<QLineF> graphDrawing(const game::GameState& state);
 // show(); while open, show() only brings it to the front. Closing discards it, so
 // the next show() loads it afresh with the data of that moment.
 class FrmGraph {
-public:
+  public:
     explicit FrmGraph(const game::GameState& state);
     FrmGraph(const FrmGraph&) = delete;
     FrmGraph& operator=(const FrmGraph&) = delete;
@@ -33,7 +33,7 @@ public:
     // The loaded window, or nullptr.
     platform::Form* form();
 
-private:
+  private:
     struct Window;
     void load();
     void unload(const Window* window);

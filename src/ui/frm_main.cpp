@@ -151,7 +151,7 @@ void FrmMain::buildWindow()
     m_form.setBackground(kBlack);
     m_form.setIcon(pictures::icon());
     m_form.widget()->setObjectName(QStringLiteral("frmMain"));
-    const std::array<QPoint, 6> tiles = {QPoint(0, 0),    QPoint(3000, 0),    QPoint(0, 3000),
+    const std::array<QPoint, 6> tiles = {QPoint(0, 0),       QPoint(3000, 0), QPoint(0, 3000),
                                          QPoint(3000, 3000), QPoint(0, 6000), QPoint(3000, 6000)};
     for (int i = 0; i < 6; ++i) {
         m_imgBack[i] = std::make_unique<platform::Image>(m_form);
@@ -185,22 +185,26 @@ void FrmMain::buildPictures()
         image = std::make_unique<platform::Image>(m_form);
         image->setPlace(row.place.left, row.place.top, row.place.width, row.place.height);
         image->setPicture(row.picture());
-        if (row.toolTip)
-            image->applyLook(Look{.toolTip = MainTexts::tr(row.toolTip)});
-        if (row.name)
-            image->setAccessibleName(MainTexts::tr(row.name));
+        if (row.toolTip) image->applyLook(Look{.toolTip = MainTexts::tr(row.toolTip)});
+        if (row.name) image->setAccessibleName(MainTexts::tr(row.name));
     }
     // The ball stands over the column of the bit the computer decides next.
     m_imgRedBall->nameBy([ball = m_imgRedBall.get(), strip = m_imgBitValues.get()] {
-        const int column = qBound(0, qRound((ball->left() + kBallRadius - strip->left() -
-                                             kFirstValueCentre) / double(kValuePitch)), 7);
+        const int column =
+            qBound(0,
+                   qRound((ball->left() + kBallRadius - strip->left() - kFirstValueCentre) /
+                          double(kValuePitch)),
+                   7);
         return MainTexts::tr("Computer's ball, at bit %1").arg(128 >> column);
     });
 }
 
 void FrmMain::buildLabels()
 {
-    const Look sum{.foreground = kYellow, .points = 14.25, .bold = true, .align = Align::Center,
+    const Look sum{.foreground = kYellow,
+                   .points = 14.25,
+                   .bold = true,
+                   .align = Align::Center,
                    .opaque = true};
     const Look status{.foreground = kWhite, .align = Align::Center};
     const Look end{.foreground = kYellow, .align = Align::Center, .wordWrap = true};
@@ -274,12 +278,10 @@ void FrmMain::buildBitRows()
         m_cmdBlue[k]->widget()->setObjectName(QStringLiteral("cmdBlue%1").arg(128 >> k));
         // A face shows no text: the screen reader hears the bit and what its face shows.
         m_cmdRed[k]->nameBy([b = m_cmdRed[k].get(), k, this] {
-            return bitName(true, 128 >> k, b->picture(), *m_imgRed0,
-                           *m_imgRed1);
+            return bitName(true, 128 >> k, b->picture(), *m_imgRed0, *m_imgRed1);
         });
         m_cmdBlue[k]->nameBy([b = m_cmdBlue[k].get(), k, this] {
-            return bitName(false, 128 >> k, b->picture(), *m_imgBlue0,
-                           *m_imgBlue1);
+            return bitName(false, 128 >> k, b->picture(), *m_imgBlue0, *m_imgBlue1);
         });
         // A lit bit is a checked one, not only in its name.
         m_cmdRed[k]->checkedBy(
@@ -311,7 +313,8 @@ void FrmMain::buildButtons()
         b->applyLook(row.look);
         b->setEnabled(row.enabled);
         b->setTabStop(row.tabStop);
-        b->widget()->setObjectName(QString::fromUtf8(row.caption).remove(QLatin1Char(' ')).prepend(QStringLiteral("cmd")));
+        b->widget()->setObjectName(
+            QString::fromUtf8(row.caption).remove(QLatin1Char(' ')).prepend(QStringLiteral("cmd")));
     }
     m_form.setCancelButton(m_cmdMinimize.get());
 }
@@ -369,8 +372,7 @@ void FrmMain::wire()
     m_cmdMinimize->onClick([this] { m_form.minimize(); });
     m_cmdPlayAgain->onClick([&g] { game::PlayAgain(g); });
     m_cmdShowGraph->onClick([this] {
-        if (m_showGraph)
-            m_showGraph();
+        if (m_showGraph) m_showGraph();
     });
     m_cmdStart->onClick([&g] { game::Start(g); });
     m_cmdSubmit->onClick([&g] { game::Submit(g); });
@@ -382,8 +384,7 @@ void FrmMain::wire()
 
 void FrmMain::load()
 {
-    if (m_loaded)
-        return;
+    if (m_loaded) return;
     m_loaded = true;
     game::LoadMain(*m_game);
 }
@@ -393,15 +394,13 @@ void FrmMain::show()
     load();
     const bool first = !m_form.shown();
     m_form.show();
-    if (first)
-        m_cmdStart->setFocus();
+    if (first) m_cmdStart->setFocus();
 }
 
 void FrmMain::prepare()
 {
     QWidget* window = m_form.widget();
-    if (!m_loaded || window->isVisible())
-        return;
+    if (!m_loaded || window->isVisible()) return;
     // The native window too: made now, Begin only has to map it.
     window->winId();
     const qreal ratio = window->devicePixelRatioF();

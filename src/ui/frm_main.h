@@ -21,7 +21,7 @@ namespace ui {
 // The window the game is played in. Its controls exist from construction;
 // load() runs the load handler, once, before the window is first shown.
 class FrmMain {
-public:
+  public:
     FrmMain(game::GameState& state, platform::Runtime& runtime);
     FrmMain(const FrmMain&) = delete;
     FrmMain& operator=(const FrmMain&) = delete;
@@ -45,7 +45,7 @@ public:
     platform::Button& cmdMinimize() { return *m_cmdMinimize; }
     void onShowGraph(std::function<void()> handler) { m_showGraph = std::move(handler); }
 
-private:
+  private:
     void build();
     void buildWindow();
     void buildPictures();

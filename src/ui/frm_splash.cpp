@@ -45,10 +45,8 @@ bool isInput(QEvent::Type type)
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
     case QEvent::InputMethod:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
+    case QEvent::ContextMenu: return true;
+    default: return false;
     }
 }
 
@@ -58,30 +56,30 @@ bool isInput(QEvent::Type type)
 // before anything posted meanwhile, so the posted call alone would not do.
 // Closing a window is left out: it ends the program either way.
 class AfterFirstPaint final : public QObject {
-public:
+  public:
     AfterFirstPaint(QWidget* window, std::function<void()> action)
         : QObject(window), m_window(window), m_action(std::move(action))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (isInput(event->type())) {
             run();
         } else if (event->type() == QEvent::Paint && watched == m_window && !m_posted) {
             m_posted = true;
-            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
-private:
+  private:
     void run()
     {
-        if (m_done)
-            return;
+        if (m_done) return;
         m_done = true;
         QCoreApplication::instance()->removeEventFilter(this);
         m_action();
@@ -105,8 +103,7 @@ FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, MainWin
 
 FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain)
     : FrmSplash(state, runtime, [&frmMain]() -> FrmMain& { return frmMain; })
-{
-}
+{}
 
 FrmSplash::~FrmSplash() = default;
 
@@ -121,8 +118,8 @@ void FrmSplash::build()
     m_form.setIcon(pictures::icon());
     m_form.widget()->setObjectName(QStringLiteral("frmSplash"));
 
-    const std::array<QPoint, 6> tiles = {QPoint(0, 0),       QPoint(3000, 3000), QPoint(6000, 3000),
-                                         QPoint(0, 3000),    QPoint(3000, 0),    QPoint(6000, 0)};
+    const std::array<QPoint, 6> tiles = {QPoint(0, 0),    QPoint(3000, 3000), QPoint(6000, 3000),
+                                         QPoint(0, 3000), QPoint(3000, 0),    QPoint(6000, 0)};
     for (int i = 0; i < 6; ++i) {
         m_imgBlueBack[i] = std::make_unique<platform::Image>(m_form);
         m_imgBlueBack[i]->setPlace(tiles[i].x(), tiles[i].y(), 3000, 3000);
@@ -138,10 +135,13 @@ void FrmSplash::build()
         m_form, SplashTexts::tr("Press R to remap keys or click Begin to start the game."));
     m_lblPressR->setPlace(1680, 2280, 2655, 495);
     m_lblPressR->widget()->setObjectName(QStringLiteral("lblPressR"));
-    m_lblPressR->applyLook(Look{.foreground = platform::kYellow, .bold = true, .align = Align::Center,
+    m_lblPressR->applyLook(Look{.foreground = platform::kYellow,
+                                .bold = true,
+                                .align = Align::Center,
                                 .wordWrap = true,
                                 .toolTip = SplashTexts::tr("Change the keys to your liking")});
-    m_lblDefault = std::make_unique<platform::Label>(m_form, SplashTexts::tr("Default keys are asdfjkl;"));
+    m_lblDefault =
+        std::make_unique<platform::Label>(m_form, SplashTexts::tr("Default keys are asdfjkl;"));
     m_lblDefault->setPlace(1920, 2040, 2175, 255);
     m_lblDefault->widget()->setObjectName(QStringLiteral("lblDefault"));
     m_lblDefault->applyLook(
@@ -160,8 +160,7 @@ void FrmSplash::build()
 
 void FrmSplash::load()
 {
-    if (m_loaded)
-        return;
+    if (m_loaded) return;
     m_loaded = true;
     for (int i = 0; i < 6; ++i)
         m_imgBlueBack[i]->setPicture(m_imgBlueBack[0]->picture());
@@ -171,8 +170,7 @@ void FrmSplash::load()
 
 void FrmSplash::loadMainWindow()
 {
-    if (m_mainLoaded)
-        return;
+    if (m_mainLoaded) return;
     m_mainLoaded = true;
     FrmMain& frmMain = m_frmMain();
     // The first touch of the main window loads it, and runs its load handler.
@@ -199,8 +197,7 @@ void FrmSplash::show()
 
 void FrmSplash::beginKeyPress(int code)
 {
-    if (code != 114 && code != 82)
-        return;
+    if (code != 114 && code != 82) return;
     m_cmdBegin->setTop(kBeginOutOfView);
     m_lblPressR->setTop(kPromptTop);
     // With Begin disabled nothing on the window can take the focus, so every
@@ -216,16 +213,14 @@ void FrmSplash::formKeyPress(int code)
     auto& keys = m_state.KeyMap;
     int entry = 0;
     for (int k = 1; k <= 8 && entry == 0; ++k)
-        if (keys[static_cast<std::size_t>(k)] == 0)
-            entry = k;
+        if (keys[static_cast<std::size_t>(k)] == 0) entry = k;
     if (entry >= 1 && entry <= 7) {
         keys[static_cast<std::size_t>(entry)] = static_cast<std::uint8_t>(code);
         m_lblPressR->setCaption(promptFor(entry + 1));
     } else if (entry == 8) {
         m_lblPressR->setCaption(SplashTexts::tr("Loading Quillorn..."));
         m_runtime.pumpEvents();
-        if (m_runtime.ended())
-            return;
+        if (m_runtime.ended()) return;
         keys[8] = static_cast<std::uint8_t>(code);
         m_cmdBegin->setEnabled(true);
         begin();
@@ -239,8 +234,7 @@ void FrmSplash::begin()
     m_lblPressR->setTop(kPromptTop);
     m_lblDefault->setVisible(false);
     m_runtime.pumpEvents();
-    if (m_runtime.ended())
-        return;
+    if (m_runtime.ended()) return;
     if (m_state.KeyMap[1] == 0)
         std::copy(kDefaultKeys.begin(), kDefaultKeys.end(), m_state.KeyMap.begin() + 1);
     loadMainWindow();

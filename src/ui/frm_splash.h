@@ -22,7 +22,7 @@ class FrmMain;
 // any case before the player's first input is handled, so nothing the player
 // can see or do meets the main window unloaded.
 class FrmSplash {
-public:
+  public:
     // The main window, built on its first call.
     using MainWindow = std::function<FrmMain&()>;
 
@@ -41,7 +41,7 @@ public:
     platform::Label& lblPressR() { return *m_lblPressR; }
     platform::Label& lblDefault() { return *m_lblDefault; }
 
-private:
+  private:
     void build();
     // The part of the load that touches the main window, and so loads it.
     void loadMainWindow();

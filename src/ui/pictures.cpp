@@ -11,8 +11,7 @@
 
 // The pixel art, compiled in: an XPM file is C source, and reading it from a
 // resource would wake the image-format plug-ins, a few milliseconds at start-up.
-namespace ui::xpm
-{
+namespace ui::xpm {
 #include "ui/art/blue0.xpm"
 #include "ui/art/blue1.xpm"
 #include "ui/art/blueplain.xpm"
@@ -22,13 +21,14 @@ namespace ui::xpm
 #include "ui/art/redplain.xpm"
 } // namespace ui::xpm
 
-namespace ui::pictures
-{
+namespace ui::pictures {
 
-namespace
-{
+namespace {
 
-platform::Picture pixelArt(const char* const* xpm) { return platform::Picture::fromImage(QImage(xpm)); }
+platform::Picture pixelArt(const char* const* xpm)
+{
+    return platform::Picture::fromImage(QImage(xpm));
+}
 
 // A bit face: its pixel art at whole device pixel ratios, each art pixel a
 // block of whole pixels; drawn afresh between them, where blocks of one and two
@@ -39,9 +39,9 @@ platform::Picture bitFace(const char* const* xpm, bool lit)
     return platform::Picture::drawn(
         art.size(), [art, lit](QPainter& p) { art::paintBitFace(p, art, lit); },
         [art](qreal ratio) {
-            if (ratio != std::floor(ratio) || ratio < 1.0)
-                return QImage();
-            return art.scaled(art.size() * int(ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            if (ratio != std::floor(ratio) || ratio < 1.0) return QImage();
+            return art.scaled(art.size() * int(ratio), Qt::IgnoreAspectRatio,
+                              Qt::FastTransformation);
         });
 }
 
@@ -50,14 +50,12 @@ platform::Picture prerenderedOr(QSize size, const char* name, platform::Picture:
 {
     return platform::Picture::drawn(size, std::move(painter), [name, size](qreal ratio) {
         QImage exact = prerendered::load(QLatin1String(name), ratio);
-        if (!exact.isNull() || ratio > 2.0)
-            return exact;
+        if (!exact.isNull() || ratio > 2.0) return exact;
         // Between the shipped ratios (125 %, 150 %, 175 % screens) the next larger
         // rendering, reduced, is as sharp as drawing afresh and costs a millisecond
         // instead of a third of a second.
         const QImage larger = prerendered::load(QLatin1String(name), ratio > 1.0 ? 2.0 : 1.0);
-        if (larger.isNull())
-            return larger;
+        if (larger.isNull()) return larger;
         QImage reduced = larger.scaled(qCeil(size.width() * ratio), qCeil(size.height() * ratio),
                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         reduced.setDevicePixelRatio(ratio);
@@ -111,7 +109,8 @@ platform::Picture icon()
 
 platform::Picture redBall()
 {
-    static const platform::Picture picture = platform::Picture::drawn(QSize(26, 26), art::paintBall);
+    static const platform::Picture picture =
+        platform::Picture::drawn(QSize(26, 26), art::paintBall);
     return picture;
 }
 

@@ -4,10 +4,9 @@
 namespace ui {
 
 Windows::Windows(game::GameState& state, platform::Runtime& runtime)
-    : m_state(state), m_runtime(runtime),
-      m_frmGraph(state), m_frmSplash(state, runtime, [this]() -> FrmMain& { return frmMain(); })
-{
-}
+    : m_state(state), m_runtime(runtime), m_frmGraph(state),
+      m_frmSplash(state, runtime, [this]() -> FrmMain& { return frmMain(); })
+{}
 
 void Windows::start()
 {

@@ -14,17 +14,12 @@ std::string HttpResponse::get_header_value(const char* name) const
     return {};
 }
 
-HttpClient::HttpClient(const char* host, int port)
-    : m_host(QString::fromLatin1(host)), m_port(port)
-{
-}
+HttpClient::HttpClient(const char* host, int port) : m_host(QString::fromLatin1(host)), m_port(port)
+{}
 
 HttpClient::~HttpClient() = default;
 
-HttpResult HttpClient::Get(const std::string& path)
-{
-    return send("GET", path, {}, nullptr);
-}
+HttpResult HttpClient::Get(const std::string& path) { return send("GET", path, {}, nullptr); }
 
 HttpResult HttpClient::Post(const std::string& path, const std::string& body,
                             const char* contentType)
@@ -54,7 +49,8 @@ HttpResult HttpClient::send(const std::string& method, const std::string& path,
             return HttpResult("cannot connect: " + m_socket->errorString().toStdString());
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     }
-    std::string request = method + ' ' + path + " HTTP/1.1\r\nHost: " + m_host.toStdString() + "\r\n";
+    std::string request =
+        method + ' ' + path + " HTTP/1.1\r\nHost: " + m_host.toStdString() + "\r\n";
     if (contentType) {
         request += std::string("Content-Type: ") + contentType + "\r\n";
         request += "Content-Length: " + std::to_string(body.size()) + "\r\n";

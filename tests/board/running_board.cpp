@@ -55,15 +55,9 @@ bool RunningBoard::start(const QString& database, const QStringList& options)
     return false;
 }
 
-QString RunningBoard::output() const
-{
-    return readFile(m_dir.filePath(QStringLiteral("out")));
-}
+QString RunningBoard::output() const { return readFile(m_dir.filePath(QStringLiteral("out"))); }
 
-QString RunningBoard::errors() const
-{
-    return readFile(m_dir.filePath(QStringLiteral("err")));
-}
+QString RunningBoard::errors() const { return readFile(m_dir.filePath(QStringLiteral("err"))); }
 
 qint64 RunningBoard::residentKiB() const
 {

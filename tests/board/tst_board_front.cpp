@@ -32,7 +32,8 @@ QList<QByteArray> answers(QByteArray bytes)
     while (completeAnswer(bytes)) {
         const qsizetype end = bytes.indexOf("\r\n\r\n");
         const qsizetype at = bytes.left(end).indexOf("\r\nContent-Length: ");
-        const qsizetype length = at < 0 ? 0 : bytes.mid(at + 18, 12).split('\r').front().toLongLong();
+        const qsizetype length =
+            at < 0 ? 0 : bytes.mid(at + 18, 12).split('\r').front().toLongLong();
         list << bytes.left(end + 4 + length);
         bytes = bytes.mid(end + 4 + length);
     }
@@ -52,10 +53,10 @@ class TstBoardFront : public QObject {
     {
         QTest::addColumn<QByteArray>("opening");
         QTest::addColumn<QByteArray>("trickle"); // sent every 300 ms
-        QTest::newRow("a header byte now and then") << QByteArray("GET / HTTP/1.1\r\nX-Slow: ")
-                                                    << QByteArray("a");
-        QTest::newRow("a request line, then nothing") << QByteArray("GET / HTTP/1.1\r\n")
-                                                      << QByteArray();
+        QTest::newRow("a header byte now and then")
+            << QByteArray("GET / HTTP/1.1\r\nX-Slow: ") << QByteArray("a");
+        QTest::newRow("a request line, then nothing")
+            << QByteArray("GET / HTTP/1.1\r\n") << QByteArray();
         QTest::newRow("connected, never a byte") << QByteArray() << QByteArray();
         QTest::newRow("half a body")
             << QByteArray("POST /api/submit HTTP/1.1\r\nHost: b\r\nContent-Length: 900\r\n\r\n{")
@@ -103,7 +104,8 @@ class TstBoardFront : public QObject {
             fields += "X-" + QByteArray::number(i) + ": 1\r\n";
         QTest::newRow("101 fields") << fields + "\r\n" << false;
         QTest::newRow("one field of 17 KiB")
-            << "GET / HTTP/1.1\r\nX-Big: " + QByteArray(17 * 1024, 'a') + "\r\n\r\n" << false;
+            << "GET / HTTP/1.1\r\nX-Big: " + QByteArray(17 * 1024, 'a') + "\r\n\r\n"
+            << false;
         QTest::newRow("field lines without end") << QByteArray("GET / HTTP/1.1\r\n") << true;
     }
     void headerFloodIsCutOff()
@@ -124,9 +126,9 @@ class TstBoardFront : public QObject {
             QElapsedTimer t;
             t.start();
             // At most 4 s or 1 GiB; a sound server stops it after 16 KiB.
-            for (qint64 sent = 0; t.elapsed() < 4000 && sent < (qint64(1) << 30) &&
-                                  s->state() == QAbstractSocket::ConnectedState &&
-                                  !answer.contains("\r\n\r\n");
+            for (qint64 sent = 0;
+                 t.elapsed() < 4000 && sent < (qint64(1) << 30) &&
+                 s->state() == QAbstractSocket::ConnectedState && !answer.contains("\r\n\r\n");
                  sent += lines.size()) {
                 s->write(lines);
                 s->waitForBytesWritten(200);
@@ -180,7 +182,8 @@ class TstBoardFront : public QObject {
         QTest::newRow("a field without a colon")
             << QByteArray("GET / HTTP/1.1\r\nHost b\r\n\r\n") << 400;
         QTest::newRow("a body announced as 100 MB")
-            << QByteArray("POST /api/submit HTTP/1.1\r\nHost: t\r\nContent-Length: 100000000\r\n\r\n{")
+            << QByteArray(
+                   "POST /api/submit HTTP/1.1\r\nHost: t\r\nContent-Length: 100000000\r\n\r\n{")
             << 413;
         QTest::newRow("chunked")
             << QByteArray("POST /api/submit HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n"
@@ -210,8 +213,8 @@ class TstBoardFront : public QObject {
     {
         QTest::addColumn<QByteArray>("opening");
         QTest::addColumn<QByteArray>("trickle"); // sent every 200 ms
-        QTest::newRow("a head that never ends") << QByteArray("GET / HTTP/1.1\r\nX-Slow: ")
-                                                << QByteArray("a");
+        QTest::newRow("a head that never ends")
+            << QByteArray("GET / HTTP/1.1\r\nX-Slow: ") << QByteArray("a");
         QTest::newRow("a body that never ends")
             << QByteArray("POST /submit HTTP/1.1\r\nHost: b\r\nContent-Length: 4000\r\n\r\nc")
             << QByteArray("c");
@@ -240,14 +243,15 @@ class TstBoardFront : public QObject {
             s->readAll();
         }
         QVERIFY(s->state() != QAbstractSocket::ConnectedState);
-        QVERIFY2(t.elapsed() >= 800 && t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() >= 800 && t.elapsed() < 3000,
+                 qPrintable(QString::number(t.elapsed())));
     }
 
     void capsConnectionsPerAddress()
     {
         RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(),
-                            {QStringLiteral("--max-connections-per-address"), QStringLiteral("8")}));
+        QVERIFY(board.start(m_databases.fresh(), {QStringLiteral("--max-connections-per-address"),
+                                                  QStringLiteral("8")}));
         std::vector<std::unique_ptr<QTcpSocket>> held;
         for (int i = 0; i < 8; ++i) {
             held.push_back(connectFrom(board.port(), QStringLiteral("127.0.0.2")));
@@ -278,7 +282,8 @@ class TstBoardFront : public QObject {
         QVERIFY(board.start(m_databases.fresh()));
         std::vector<std::unique_ptr<QTcpSocket>> many;
         for (int i = 0; i < 100; ++i)
-            if (auto s = connectFrom(board.port(), QStringLiteral("127.0.0.%1").arg(2 + i % 4), 1000))
+            if (auto s =
+                    connectFrom(board.port(), QStringLiteral("127.0.0.%1").arg(2 + i % 4), 1000))
                 many.push_back(std::move(s));
         QTest::qWait(300);
         many.clear();
@@ -294,11 +299,13 @@ class TstBoardFront : public QObject {
     {
         RunningBoard board;
         QVERIFY(board.start(m_databases.fresh()));
-        QVERIFY(exchange(board.port(), "GET /scores.json?offset=3&limit=1 HTTP/1.1\r\nHost: b\r\n\r\n")
-                    .startsWith("HTTP/1.1 200 "));
+        QVERIFY(
+            exchange(board.port(), "GET /scores.json?offset=3&limit=1 HTTP/1.1\r\nHost: b\r\n\r\n")
+                .startsWith("HTTP/1.1 200 "));
         QVERIFY(exchange(board.port(), "GET /nowhere?secret=x HTTP/1.1\r\nHost: b\r\n\r\n")
                     .startsWith("HTTP/1.1 404 "));
-        const QByteArray metrics = exchange(board.port(), "GET /metrics HTTP/1.1\r\nHost: b\r\n\r\n");
+        const QByteArray metrics =
+            exchange(board.port(), "GET /metrics HTTP/1.1\r\nHost: b\r\n\r\n");
         QVERIFY2(metrics.startsWith("HTTP/1.1 200 "), metrics.left(80).constData());
         QVERIFY(metrics.contains("\r\nContent-Type: text/plain; version=0.0.4"));
         for (const char* line :
@@ -324,9 +331,9 @@ class TstBoardFront : public QObject {
         }
         // Each I/O thread writes its lines in bursts, so threads may interleave.
         paths.sort();
-        QCOMPARE(paths, (QStringList{QStringLiteral("/metrics 200"),
-                                     QStringLiteral("/nowhere?secret 404"),
-                                     QStringLiteral("/scores.json?offset&limit 200")}));
+        QCOMPARE(paths,
+                 (QStringList{QStringLiteral("/metrics 200"), QStringLiteral("/nowhere?secret 404"),
+                              QStringLiteral("/scores.json?offset&limit 200")}));
     }
 
     // Behind a proxy the metrics are for the proxy's machine only.
@@ -336,15 +343,18 @@ class TstBoardFront : public QObject {
         QVERIFY(board.start(m_databases.fresh(), {QStringLiteral("--behind-proxy")}));
         QVERIFY(exchange(board.port(), "GET /metrics HTTP/1.1\r\nX-Real-IP: 203.0.113.9\r\n\r\n")
                     .startsWith("HTTP/1.1 404 "));
-        QVERIFY(exchange(board.port(), "GET /metrics HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200 "));
+        QVERIFY(
+            exchange(board.port(), "GET /metrics HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200 "));
     }
 
     void helpAndVersion_data()
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("says");
-        QTest::newRow("--help") << "--help" << "serve";
-        QTest::newRow("--version") << "--version" << "quillorn-board ";
+        QTest::newRow("--help") << "--help"
+                                << "serve";
+        QTest::newRow("--version") << "--version"
+                                   << "quillorn-board ";
     }
     void helpAndVersion()
     {

@@ -43,10 +43,7 @@ int statusOf(const QByteArray& answer)
     return answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
 }
 
-QByteArray bodyOf(const QByteArray& answer)
-{
-    return answer.mid(answer.indexOf("\r\n\r\n") + 4);
-}
+QByteArray bodyOf(const QByteArray& answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
 
 QByteArray get(int port, const QByteArray& path)
 {

@@ -62,10 +62,7 @@ QJsonObject jsonOf(const HttpResult& r)
     return QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object();
 }
 
-QString textOf(const HttpResult& r)
-{
-    return QString::fromStdString(r->body);
-}
+QString textOf(const HttpResult& r) { return QString::fromStdString(r->body); }
 
 // Every answer, whatever it is, carries the same protective headers.
 bool hardened(const board::testing::HttpHeaders& headers)
@@ -131,27 +128,26 @@ class TstBoardHttp : public QObject {
         QTest::addColumn<QByteArray>("body");
         const QByteArray html = "text/html; charset=utf-8";
         QTest::newRow("the page, gzip") << QByteArray("/play/") << QByteArray("gzip, deflate, br")
-                                       << 200 << html << QByteArray("page.gz");
+                                        << 200 << html << QByteArray("page.gz");
         QTest::newRow("the page by name") << QByteArray("/play/quillorn.html") << QByteArray()
-                                         << 200 << html << QByteArray("page");
+                                          << 200 << html << QByteArray("page");
         QTest::newRow("wasm, plain") << QByteArray("/play/quillorn.wasm") << QByteArray() << 200
-                                    << QByteArray("application/wasm") << QByteArray("wasm");
-        QTest::newRow("wasm, gzip refused") << QByteArray("/play/quillorn.wasm")
-                                           << QByteArray("gzip;q=0, br") << 200
-                                           << QByteArray("application/wasm") << QByteArray("wasm");
-        QTest::newRow("script, gzip weighed") << QByteArray("/play/quillorn.js")
-                                             << QByteArray("br;q=1.0, gzip;q=0.5") << 200
-                                             << QByteArray("text/javascript; charset=utf-8")
-                                             << QByteArray("js.gz");
-        QTest::newRow("no .gz beside it") << QByteArray("/play/quillorn_page.css")
-                                         << QByteArray("gzip") << 200
-                                         << QByteArray("text/css; charset=utf-8") << QByteArray("css");
-        QTest::newRow("a .gz by its name") << QByteArray("/play/quillorn.wasm.gz") << QByteArray()
-                                          << 404 << html << QByteArray();
-        QTest::newRow("out of the folder") << QByteArray("/play/../board.sqlite") << QByteArray()
-                                          << 404 << html << QByteArray();
-        QTest::newRow("a file beside them") << QByteArray("/play/notes.txt") << QByteArray() << 404
-                                           << html << QByteArray();
+                                     << QByteArray("application/wasm") << QByteArray("wasm");
+        QTest::newRow("wasm, gzip refused")
+            << QByteArray("/play/quillorn.wasm") << QByteArray("gzip;q=0, br") << 200
+            << QByteArray("application/wasm") << QByteArray("wasm");
+        QTest::newRow("script, gzip weighed")
+            << QByteArray("/play/quillorn.js") << QByteArray("br;q=1.0, gzip;q=0.5") << 200
+            << QByteArray("text/javascript; charset=utf-8") << QByteArray("js.gz");
+        QTest::newRow("no .gz beside it")
+            << QByteArray("/play/quillorn_page.css") << QByteArray("gzip") << 200
+            << QByteArray("text/css; charset=utf-8") << QByteArray("css");
+        QTest::newRow("a .gz by its name")
+            << QByteArray("/play/quillorn.wasm.gz") << QByteArray() << 404 << html << QByteArray();
+        QTest::newRow("out of the folder")
+            << QByteArray("/play/../board.sqlite") << QByteArray() << 404 << html << QByteArray();
+        QTest::newRow("a file beside them")
+            << QByteArray("/play/notes.txt") << QByteArray() << 404 << html << QByteArray();
     }
     void servesTheGame()
     {
@@ -165,11 +161,15 @@ class TstBoardHttp : public QObject {
             QFile f(web.filePath(QString::fromLatin1(name)));
             return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
         };
-        for (const auto& [name, bytes] : std::vector<std::pair<const char*, QByteArray>>{
-                 {"quillorn.html", "page"}, {"quillorn.html.gz", "page.gz"},
-                 {"quillorn.wasm", "wasm"}, {"quillorn.wasm.gz", "wasm.gz"},
-                 {"quillorn.js", "js"}, {"quillorn.js.gz", "js.gz"},
-                 {"quillorn_page.css", "css"}, {"notes.txt", "notes"}})
+        for (const auto& [name, bytes] :
+             std::vector<std::pair<const char*, QByteArray>>{{"quillorn.html", "page"},
+                                                             {"quillorn.html.gz", "page.gz"},
+                                                             {"quillorn.wasm", "wasm"},
+                                                             {"quillorn.wasm.gz", "wasm.gz"},
+                                                             {"quillorn.js", "js"},
+                                                             {"quillorn.js.gz", "js.gz"},
+                                                             {"quillorn_page.css", "css"},
+                                                             {"notes.txt", "notes"}})
             QVERIFY(put(name, bytes));
         RunningBoard board;
         QVERIFY2(board.start(m_databases.fresh(), {QStringLiteral("--web"), web.path()}),

@@ -49,7 +49,8 @@ class TstBoardRules : public QObject {
     {
         QFETCH(QByteArray, value);
         QFETCH(bool, gzip);
-        QCOMPARE(board::acceptsGzip(std::string_view(value.constData(), size_t(value.size()))), gzip);
+        QCOMPARE(board::acceptsGzip(std::string_view(value.constData(), size_t(value.size()))),
+                 gzip);
     }
 
     void judgesEachReason_data()
@@ -269,7 +270,8 @@ class TstBoardRules : public QObject {
     void forgetsTheLongestQuietAddressWhenFull()
     {
         std::int64_t now = 0;
-        board::RateLimiter limiter(1, [&now] { return now; }, 3);
+        board::RateLimiter limiter(
+            1, [&now] { return now; }, 3);
         QVERIFY(limiter.allow(QStringLiteral("192.0.2.1")));
         now = 1000;
         QVERIFY(limiter.allow(QStringLiteral("192.0.2.2")));

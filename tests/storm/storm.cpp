@@ -36,19 +36,19 @@ struct Figures {
 using storm::World;
 
 class Storm {
-public:
-    Storm(unsigned seed, long events, bool quiet) : m_seed(seed), m_limit(events), m_quiet(quiet), m_rng(seed) {}
+  public:
+    Storm(unsigned seed, long events, bool quiet)
+        : m_seed(seed), m_limit(events), m_quiet(quiet), m_rng(seed)
+    {}
 
     int run()
     {
         newWorld();
         while (m_figures.events < m_limit) {
             topLevelEvent();
-            if (m_failed)
-                return 1;
+            if (m_failed) return 1;
             if (m_world->rt.ended()) {
-                if (m_world->rt.callsAfterEnd != 0)
-                    return fail("nothing runs after EndProgram");
+                if (m_world->rt.callsAfterEnd != 0) return fail("nothing runs after EndProgram");
                 newWorld();
             }
         }
@@ -56,7 +56,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     // --- randomness -------------------------------------------------------
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
@@ -77,8 +77,7 @@ private:
         if (m_expert) {
             // A careful player's machine: a clock that only moves on.
             m_clock += 0.05f + float(pick(200)) / 100.0f;
-            if (m_clock > 86000.0f)
-                m_clock = 1000.0f;
+            if (m_clock > 86000.0f) m_clock = 1000.0f;
             return m_clock;
         }
         const int r = pick(1000);
@@ -90,8 +89,7 @@ private:
             m_clock += float(pick(5000));
         else
             m_clock += 0.05f + float(pick(300)) / 100.0f;
-        if (m_clock >= 86400.0f)
-            m_clock -= 86400.0f;
+        if (m_clock >= 86400.0f) m_clock -= 86400.0f;
         return m_clock;
     }
 
@@ -107,8 +105,7 @@ private:
 
     void newWorld()
     {
-        if (m_world)
-            m_figures.codes += m_world->codesChecked;
+        if (m_world) m_figures.codes += m_world->codesChecked;
         m_world.reset();
         QCoreApplication::sendPostedEvents();
         m_world = std::make_unique<World>([this](const char* invariant) { fail(invariant); });
@@ -129,8 +126,7 @@ private:
             chance(0.95) ? playWell() : harmlessEvent();
         else
             randomEvent();
-        if (m_figures.events % 512 == 0)
-            QCoreApplication::sendPostedEvents();
+        if (m_figures.events % 512 == 0) QCoreApplication::sendPostedEvents();
         check();
         // Inside a handler's pump the game may stand between two states; once every
         // handler has returned, the player always has a way on.
@@ -144,25 +140,21 @@ private:
     void minimize(platform::Form& form)
     {
         form.minimize();
-        if (chance(0.7))
-            form.windowSystemShows(false);
+        if (chance(0.7)) form.windowSystemShows(false);
     }
 
     // Events that arrive while a handler pumps or waits.
     void pumpEvents()
     {
-        if (m_world->rt.ended())
-            return;
+        if (m_world->rt.ended()) return;
         auto& c = m_world->frmMain.controls();
         if (m_depth >= 3) {
             // Deep enough: only the player's restore, which ends any wait.
-            if (c.frmMain.minimized())
-                c.frmMain.restore();
+            if (c.frmMain.minimized()) c.frmMain.restore();
             return;
         }
         ++m_depth;
-        if (c.frmMain.minimized() && chance(0.3))
-            c.frmMain.restore();
+        if (c.frmMain.minimized() && chance(0.3)) c.frmMain.restore();
         const int n = pick(3);
         for (int i = 0; i < n && !m_world->rt.ended(); ++i) {
             if (m_expert)
@@ -178,16 +170,13 @@ private:
     {
         auto& f = m_world->frmMain;
         auto& c = f.controls();
-        platform::Button* buttons[] = {&c.cmdStart,    &c.cmdSubmit,       &c.cmdExit,
-                                       &c.cmdPlayAgain, &c.cmdBeep,        &f.cmdShowGraph(),
-                                       &f.cmdMinimize(), &m_world->frmSplash.cmdBegin()};
+        platform::Button* buttons[] = {
+            &c.cmdStart, &c.cmdSubmit,      &c.cmdExit,       &c.cmdPlayAgain,
+            &c.cmdBeep,  &f.cmdShowGraph(), &f.cmdMinimize(), &m_world->frmSplash.cmdBegin()};
         const int r = pick(26);
-        if (r < 8)
-            return buttons[r];
-        if (r < 16)
-            return c.cmdBlue[std::size_t(r - 8)];
-        if (r < 24)
-            return c.cmdRed[std::size_t(r - 16)];
+        if (r < 8) return buttons[r];
+        if (r < 16) return c.cmdBlue[std::size_t(r - 8)];
+        if (r < 24) return c.cmdRed[std::size_t(r - 16)];
         return buttons[pick(8)];
     }
 
@@ -218,8 +207,7 @@ private:
         QWidget* windows[] = {w.frmMain.form().widget(), w.frmSplash.form().widget(),
                               w.frmGraph.form() ? w.frmGraph.form()->widget() : nullptr};
         QWidget* window = windows[pick(3)];
-        if (!window)
-            return;
+        if (!window) return;
         const QList<QWidget*> children = window->findChildren<QWidget*>();
         QWidget* target = children.isEmpty() ? window : children[pick(int(children.size()))];
         QTest::mouseClick(target, chance(0.9) ? Qt::LeftButton : Qt::RightButton);
@@ -229,7 +217,8 @@ private:
     {
         QWidget* window = QApplication::activeWindow();
         if (!window || chance(0.1))
-            window = chance(0.5) ? m_world->frmMain.form().widget() : m_world->frmSplash.form().widget();
+            window =
+                chance(0.5) ? m_world->frmMain.form().widget() : m_world->frmSplash.form().widget();
         QWidget* focus = window->focusWidget();
         return focus ? focus : window;
     }
@@ -249,8 +238,7 @@ private:
         case 7: typeChar(target, char16_t(keys[std::size_t(1 + pick(8))] | 0), true); break;
         case 8: typeChar(target, char16_t(32 + pick(224))); break;
         default:
-            if (keys[1] != 0)
-                typeChar(target, char16_t(keys[std::size_t(1 + pick(8))]));
+            if (keys[1] != 0) typeChar(target, char16_t(keys[std::size_t(1 + pick(8))]));
             break;
         }
     }
@@ -276,17 +264,14 @@ private:
         } else if (r < 84) {
             w.frmGraph.show();
         } else if (r < 87) {
-            if (platform::Form* g = w.frmGraph.form())
-                g->widget()->close();
+            if (platform::Form* g = w.frmGraph.form()) g->widget()->close();
         } else if (r < 88) {
-            if (chance(0.02))
-                (chance(0.5) ? c.frmMain : w.frmSplash.form()).widget()->close();
+            if (chance(0.02)) (chance(0.5) ? c.frmMain : w.frmSplash.form()).widget()->close();
         } else {
             // Begin pumps events while it shows its loading text; a close in there
             // ends the program, and then nothing may be clicked.
             m_world->frmSplash.cmdBegin().click();
-            if (!m_world->rt.ended() && c.cmdStart.enabled())
-                c.cmdStart.click();
+            if (!m_world->rt.ended() && c.cmdStart.enabled()) c.cmdStart.click();
         }
     }
 
@@ -300,8 +285,7 @@ private:
         case 1: c.frmMain.minimized() ? c.frmMain.restore() : minimize(c.frmMain); break;
         case 2: w.frmGraph.show(); break;
         case 3:
-            if (platform::Form* g = w.frmGraph.form())
-                g->widget()->close();
+            if (platform::Form* g = w.frmGraph.form()) g->widget()->close();
             break;
         case 4: QTest::mouseClick(c.cmdRed[std::size_t(pick(8))]->widget(), Qt::LeftButton); break;
         default: QCoreApplication::sendPostedEvents(); break;
@@ -336,8 +320,7 @@ private:
             }
             const int need = s.Goal ^ lit;
             for (int k = 0; k < 8; ++k) {
-                if (!(need & (128 >> k)))
-                    continue;
+                if (!(need & (128 >> k))) continue;
                 if (chance(0.5) && s.KeyMap[1] != 0 && c.cmdSubmit.hasFocus())
                     typeChar(c.cmdSubmit.widget(), char16_t(s.KeyMap[std::size_t(k + 1)]));
                 else
@@ -373,8 +356,7 @@ private:
     {
         int sum = 0;
         for (int k = 0; k < 8; ++k)
-            if (row[std::size_t(k)]->picture() == lit)
-                sum += 128 >> k;
+            if (row[std::size_t(k)]->picture() == lit) sum += 128 >> k;
         return sum;
     }
 
@@ -391,53 +373,46 @@ private:
     void check()
     {
         auto& w = *m_world;
-        if (w.rt.ended())
-            return;
+        if (w.rt.ended()) return;
         auto& s = w.state;
         auto& c = w.frmMain.controls();
         if (s.BlueSum != litSum(c.cmdBlue, c.imgBlue1.picture()))
             fail("BlueSum equals the lit blue bits");
         if (!w.sinceReset && s.RedSum != litSum(c.cmdRed, c.imgRed1.picture()))
             fail("RedSum equals the lit red bits during a round");
-        if (s.RedStep > 9 || (w.started && s.RedStep < 1))
-            fail("RedStep stays within 1..9");
-        if (w.started && s.Goal < 1)
-            fail("Goal lies in 1..255 once a round has started");
-        if (!w.sinceReset && s.Score < w.lastScore)
-            fail("Score never decreases within a game");
+        if (s.RedStep > 9 || (w.started && s.RedStep < 1)) fail("RedStep stays within 1..9");
+        if (w.started && s.Goal < 1) fail("Goal lies in 1..255 once a round has started");
+        if (!w.sinceReset && s.Score < w.lastScore) fail("Score never decreases within a game");
         w.lastScore = s.Score;
         if (w.frmMain.loaded() && c.frmMain.height() != 3105 && c.frmMain.height() != 6270)
             fail("the main window is collapsed or expanded, nothing else");
         if (c.timer1.enabled() && (s.RedStep < 1 || s.RedStep > 8 || c.cmdPlayAgain.enabled()))
             fail("timer1 runs only while a round runs");
-        if (s.MouseToggles < 0)
-            fail("MouseToggles never goes below zero");
+        if (s.MouseToggles < 0) fail("MouseToggles never goes below zero");
         if (s.MouseToggles == std::numeric_limits<std::int16_t>::max() && !m_atMouseLimit) {
             m_atMouseLimit = true;
             ++m_figures.mouseLimit;
         }
-        if (!w.fenceIntact())
-            fail("RoundTimes is never written past entry 200");
+        if (!w.fenceIntact()) fail("RoundTimes is never written past entry 200");
 
         m_figures.bestScore = std::max(m_figures.bestScore, s.Score);
         for (int level = 0; level <= 5; ++level)
-            if (s.Score >= level * 20)
-                m_figures.levelsSeen |= 1 << level;
+            if (s.Score >= level * 20) m_figures.levelsSeen |= 1 << level;
     }
 
     void report()
     {
         m_figures.codes += m_world->codesChecked;
         m_world->codesChecked = 0;
-        if (m_quiet)
-            return;
+        if (m_quiet) return;
         int levels = 0;
         for (int b = m_figures.levelsSeen; b; b >>= 1)
             levels += b & 1;
-        std::printf("storm: seed %u: %ld events, %ld runs of the program, %ld games, best score %d, "
-                    "%d of 6 levels, %d validation codes checked, %d games at the mouse count's limit\n",
-                    m_seed, m_figures.events, m_figures.worlds, m_figures.games, m_figures.bestScore,
-                    levels, m_figures.codes, m_figures.mouseLimit);
+        std::printf(
+            "storm: seed %u: %ld events, %ld runs of the program, %ld games, best score %d, "
+            "%d of 6 levels, %d validation codes checked, %d games at the mouse count's limit\n",
+            m_seed, m_figures.events, m_figures.worlds, m_figures.games, m_figures.bestScore,
+            levels, m_figures.codes, m_figures.mouseLimit);
     }
 
     unsigned m_seed;
@@ -460,11 +435,9 @@ private:
 // The offscreen platform says so whenever a window asks for what it lacks.
 void quietPlatform(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
     std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtFatalMsg)
-        std::abort();
+    if (type == QtFatalMsg) std::abort();
 }
 
 int main(int argc, char** argv)

@@ -12,19 +12,18 @@ namespace testing {
 class FreshFixtureSuite : public QObject {
     Q_OBJECT
 
-protected:
+  protected:
     virtual void makeFixture() = 0;
     virtual void dropFixture() = 0;
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { makeFixture(); }
     void cleanup() { dropFixture(); }
 };
 
 // A suite whose tests each get a new Fixture as f.
-template <class Fixture>
-class FixturePerTest : public FreshFixtureSuite {
-protected:
+template <class Fixture> class FixturePerTest : public FreshFixtureSuite {
+  protected:
     std::unique_ptr<Fixture> f;
 
     void makeFixture() override { f = std::make_unique<Fixture>(); }

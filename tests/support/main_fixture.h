@@ -24,11 +24,9 @@ struct MainFixture {
         frm.load();
         frm.show();
         QWidget* window = frm.form().widget();
-        if (!QTest::qWaitForWindowExposed(window))
-            qWarning("main window not exposed");
+        if (!QTest::qWaitForWindowExposed(window)) qWarning("main window not exposed");
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("main window not active");
+        if (!QTest::qWaitForWindowActive(window)) qWarning("main window not active");
     }
 
     game::MainControls& c() { return frm.controls(); }
@@ -49,8 +47,7 @@ struct MainFixture {
     void lightBits(int value)
     {
         for (int k = 0; k < 8; ++k)
-            if (value & (128 >> k))
-                QTest::mouseClick(c().cmdBlue[k]->widget(), Qt::LeftButton);
+            if (value & (128 >> k)) QTest::mouseClick(c().cmdBlue[k]->widget(), Qt::LeftButton);
     }
 
     void submitAt(float clock)
@@ -65,8 +62,7 @@ struct MainFixture {
     {
         int sum = 0;
         for (int k = 0; k < 8; ++k)
-            if (row[k]->picture() == lit)
-                sum += 128 >> k;
+            if (row[k]->picture() == lit) sum += 128 >> k;
         return sum;
     }
 };

@@ -5,8 +5,7 @@ namespace testing {
 
 void ScriptedRuntime::noteCall()
 {
-    if (ended())
-        ++callsAfterEnd;
+    if (ended()) ++callsAfterEnd;
 }
 
 float ScriptedRuntime::clockSeconds()

@@ -13,7 +13,7 @@ namespace testing {
 // A runtime whose every reading is scripted and whose every effect is recorded.
 // Timers never tick by themselves; tests deliver ticks with Timer::raiseTick.
 class ScriptedRuntime final : public platform::Runtime {
-public:
+  public:
     // Readings are taken from the front of these queues; an empty queue repeats
     // the last value taken (or the default).
     std::deque<float> clock;
@@ -54,7 +54,7 @@ public:
     bool ended() const override { return endCalls > 0; }
     bool timersRun() const override { return false; }
 
-private:
+  private:
     void noteCall();
     float m_lastClock = 1000.0f;
     float m_lastDraw = 0.5f;

@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace
-{
+namespace {
 
 using platform::Picture;
 namespace pics = ui::pictures;

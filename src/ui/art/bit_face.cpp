@@ -40,7 +40,8 @@ void paintFrame(QPainter& p, const platform::DevicePixels& grid, const QImage& a
 // A rectangle of art pixels, its edges on whole device pixels, in device units.
 QRectF snapped(const platform::DevicePixels& grid, qreal left, qreal top, qreal right, qreal bottom)
 {
-    return QRectF(QPointF(grid.point(QPointF(left, top))), QPointF(grid.point(QPointF(right, bottom))));
+    return QRectF(QPointF(grid.point(QPointF(left, top))),
+                  QPointF(grid.point(QPointF(right, bottom))));
 }
 
 // The unlit face's "0": a gold ring with a dark outline, lit from the top
@@ -54,8 +55,10 @@ void paintZero(QPainter& p, const platform::DevicePixels& grid, const QImage& ar
         QPainterPath path;
         const QRectF outer = snapped(grid, 6, 5, 21, 27).translated(offset);
         const QRectF hole = snapped(grid, 12, 10, 15, 22).translated(offset);
-        path.addRoundedRect(outer.adjusted(inset, inset, -inset, -inset), 6 * r - inset, 7 * r - inset);
-        path.addRoundedRect(hole.adjusted(-inset, -inset, inset, inset), 1.5 * r + inset, 2 * r + inset);
+        path.addRoundedRect(outer.adjusted(inset, inset, -inset, -inset), 6 * r - inset,
+                            7 * r - inset);
+        path.addRoundedRect(hole.adjusted(-inset, -inset, inset, inset), 1.5 * r + inset,
+                            2 * r + inset);
         path.setFillRule(Qt::OddEvenFill);
         return path;
     };
@@ -76,12 +79,13 @@ void paintZero(QPainter& p, const platform::DevicePixels& grid, const QImage& ar
 // of the face's lighter tones.
 void paintOne(QPainter& p, const platform::DevicePixels& grid, const QImage& art)
 {
-    const QColor glowOuter = at(art, 11, 3), glowMiddle = at(art, 11, 4), glowInner = at(art, 11, 5),
-                 highlight = at(art, 12, 6), yellow = at(art, 12, 7), orange = at(art, 16, 6);
+    const QColor glowOuter = at(art, 11, 3), glowMiddle = at(art, 11, 4),
+                 glowInner = at(art, 11, 5), highlight = at(art, 12, 6), yellow = at(art, 12, 7),
+                 orange = at(art, 16, 6);
     const qreal r = grid.ratio();
     QPainterPath one;
-    one.addRect(snapped(grid, 12, 7, 17, 23));  // the stroke
-    one.addRect(snapped(grid, 9, 23, 20, 26));  // the foot
+    one.addRect(snapped(grid, 12, 7, 17, 23)); // the stroke
+    one.addRect(snapped(grid, 9, 23, 20, 26)); // the foot
     QPainterPath flag;
     flag.moveTo(QPointF(grid.point(QPointF(12, 7))));
     flag.lineTo(QPointF(grid.point(QPointF(17, 7))));
@@ -91,7 +95,8 @@ void paintOne(QPainter& p, const platform::DevicePixels& grid, const QImage& art
     flag.closeSubpath();
     one = one.united(flag);
     p.setBrush(Qt::NoBrush);
-    for (const auto& [colour, width] : {std::pair{glowOuter, 6.0}, {glowMiddle, 4.0}, {glowInner, 2.0}}) {
+    for (const auto& [colour, width] :
+         {std::pair{glowOuter, 6.0}, {glowMiddle, 4.0}, {glowInner, 2.0}}) {
         p.setPen(QPen(colour, width * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(one);
     }
