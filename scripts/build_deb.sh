@@ -26,6 +26,7 @@ done
 rm -rf "$STAGE"
 mkdir -p "$STAGE"
 if git -C "$SRC" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # shellcheck disable=SC2016 # $f is the inner shell's
     git -C "$SRC" ls-files -z --cached --others --exclude-standard |
         (cd "$SRC" && xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
         tar -C "$SRC" --null -T - -cf - | tar -C "$STAGE" -xf -

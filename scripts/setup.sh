@@ -26,7 +26,8 @@ PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
 libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
 x11-xkb-utils xkb-data fonts-dejavu-core xfwm4 i3 wmctrl weston \
-postgresql libqt6sql6-psql nginx-light chromium chromium-driver python3-selenium"
+postgresql libqt6sql6-psql nginx-light chromium chromium-driver python3-selenium \
+clang-format-14 shellcheck"
 
 PACKAGES=$BUILD_PACKAGES
 EXTRA=""
@@ -57,7 +58,8 @@ setup: not a Debian-like system, so nothing is installed here. Install yourself:
               screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings;
               the keyboard-layout test also needs setxkbmap and the XKB data;
               for the scoreboard's tests PostgreSQL with Qt's driver for it,
-              Chromium, its WebDriver and Python's Selenium
+              Chromium, its WebDriver and Python's Selenium; clang-format 14
+              and ShellCheck for the source and shell checks
 EOT
     [ -z "$EXTRA" ] || echo "  and for this target:$EXTRA" >&2
     exit 0
@@ -78,7 +80,7 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-APT="apt-get -o DPkg::Lock::Timeout=600"
-$SUDO $APT update -qq || true
-# shellcheck disable=SC2086
-$SUDO $APT install -y -qq --no-install-recommends $missing
+apt_get() { $SUDO apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+apt_get update -qq || true
+# shellcheck disable=SC2086 # one word per package
+apt_get install -y -qq --no-install-recommends $missing

@@ -16,7 +16,7 @@ stage=$out/source
 
 files="quillorn.html quillorn.js quillorn.wasm quillorn_page.js quillorn_page.css quillorn_clock.js"
 for f in $files; do
-    [ -f "$web/$f" ] && [ -f "$web/$f.gz" ] ||
+    { [ -f "$web/$f" ] && [ -f "$web/$f.gz" ]; } ||
         { echo "build_deb: $web/$f or its .gz is missing (make web builds them)" >&2; exit 1; }
 done
 

@@ -39,6 +39,7 @@ exit 2
 EOF
 chmod 0755 "$dir/ctl"
 
+# shellcheck disable=SC2317 # run by the trap below
 stop() {
     if [ -f "$dir/data/postmaster.pid" ]; then
         "$dir/ctl" stop >/dev/null 2>&1 || true

@@ -47,6 +47,7 @@ frame_size() { awk -F'\t' -v c="$1" '$2 == "frame" && $6 == 1 && $1 == c { print
 
 # e2e_goal_read [TIP]: the goal of the round in play, as the goal label reads
 # it (the label TIP describes, "The Goal" unless told); sets GOAL.
+# shellcheck disable=SC2034 # E2E_SEEN is for poll_until, in x_session.sh
 e2e_goal_read()
 {
     read_tree || { E2E_SEEN="no tree: $(head -c 200 "$TREE.err")"; return 1; }

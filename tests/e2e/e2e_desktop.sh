@@ -57,7 +57,7 @@ e2e_full_screen()
 force_full_screen()
 {
     if [ "$WM" = none ]; then
-        xdo windowmove "$1" 0 0 && xdo windowsize "$1" 1280 1024 || fail "cannot resize window $1"
+        { xdo windowmove "$1" 0 0 && xdo windowsize "$1" 1280 1024; } || fail "cannot resize window $1"
         wait_for_size "$1" 1280x1024
     else
         wmctrl -i -r "$1" -b add,fullscreen || fail "cannot ask for window $1 at full screen"

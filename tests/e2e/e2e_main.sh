@@ -118,7 +118,7 @@ check_lost_while_minimized()
     before=$(cpu_ticks "$GAME_PID")
     sleep 2
     after=$(cpu_ticks "$GAME_PID")
-    [ -n "$before" ] && [ -n "$after" ] || fail "cannot read the game's CPU time"
+    { [ -n "$before" ] && [ -n "$after" ]; } || fail "cannot read the game's CPU time"
     [ $((after - before)) -le 2 ] ||
         fail "the minimized game over used $((after - before)) CPU ticks in 2 s (a busy wait?)"
     pass "waiting minimized at game over used $((after - before)) CPU ticks in 2 s"
