@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // quillorn-board: the scoreboard's web server and the keeper's commands on its
 // database.
+#include "board/defaults.h"
 #include "board/keeper.h"
+#include "board/routes.h"
 #include "board/server.h"
 #include "board/service.h"
 #include "board/store.h"
@@ -31,11 +33,12 @@ namespace {
 constexpr int kMostReaders = 8;
 constexpr int kDescriptorsPerReader = 16;
 
+// "${name}": a default, put in by withDefaults.
 constexpr char kUsage[] =
     "usage: quillorn-board [options] COMMAND\n"
     "\n"
     "commands:\n"
-    "  serve [--listen HOST:PORT]  serve the scoreboard (default 127.0.0.1:8737)\n"
+    "  serve [--listen HOST:PORT]  serve the scoreboard (default ${listen})\n"
     "  add --name NAME CODE        add one code by hand\n"
     "  import FILE|-               add every code found in saved mails or a list\n"
     "  list                        every entry in rank order\n"
@@ -45,35 +48,37 @@ constexpr char kUsage[] =
     "options:\n"
     "  --database PATH|URL         an SQLite file, or postgresql://user@host/db\n"
     "                              (default $XDG_STATE_HOME/quillorn/board.sqlite)\n"
-    "  --min-seconds-per-round S   refuse codes faster than this (default 0.25)\n"
-    "  --max-per-minute N          submissions per address and minute (default 20, 0: any)\n"
-    "  --threads N                 requests waiting for the database at once (default 64)\n"
+    "  --min-seconds-per-round S   refuse codes faster than this (default ${min-seconds-per-round})\n"
+    "  --max-per-minute N          submissions per address and minute (default ${max-per-minute}, 0: any)\n"
+    "  --threads N                 requests waiting for the database at once (default ${threads})\n"
     "  --behind-proxy              take the client's address from X-Real-IP\n"
-    "  --max-connections N         connections open at once (default 12288, and\n"
+    "  --max-connections N         connections open at once (default ${max-connections}, and\n"
     "                              no more than the open-files limit allows)\n"
     "  --max-connections-per-address N\n"
-    "                              connections one address may hold (default 256,\n"
+    "                              connections one address may hold (default ${max-connections-per-address},\n"
     "                              0: any; a proxy on this machine has no cap)\n"
-    "  --head-timeout S            for a request's head, from its first byte (default 10)\n"
-    "  --body-timeout S            for a request's body, and for sending an answer (default 10)\n"
-    "  --idle-timeout S            between requests on a kept-alive connection (default 15)\n"
+    "  --head-timeout S            for a request's head, from its first byte (default ${head-timeout})\n"
+    "  --body-timeout S            for a request's body, and for sending an answer (default ${body-timeout})\n"
+    "  --idle-timeout S            between requests on a kept-alive connection (default ${idle-timeout})\n"
     "  --public-metrics            answer /metrics to every client, not only this machine\n"
     "  --no-access-log             no line per request on standard output\n"
     "  --web DIR                   serve the game for browsers from DIR at /play/\n"
-    "                              (default /usr/share/quillorn-web, where quillorn-web\n"
+    "                              (default ${web}, where quillorn-web\n"
     "                              puts it; nothing is served where it is missing)\n"
     "  -h, --help                  this help\n"
     "  --version                   the version\n";
 
+// What the command line asked for; what it leaves alone keeps the default
+// of the struct it goes into.
 struct Arguments {
     QString command;
     QStringList positional;
     QString database;
-    QString listen = QStringLiteral("127.0.0.1:8737");
+    QString listen; // HOST:PORT; empty: the server's own host and port
     QString name;
     bool csv = false;
-    double floor = 0.25;
-    int perMinute = 20;
+    board::Limits limits;
+    board::Service::Options service;
     board::Server::Options server;
 };
 
@@ -148,13 +153,13 @@ bool parse(const QStringList& args, Arguments& a, bool& help, bool& version, QSt
     };
     if (parser.isSet(floor)) {
         bool ok = false;
-        a.floor = parser.value(floor).toDouble(&ok);
-        if (!ok || a.floor < 0) {
+        a.limits.minSecondsPerRound = parser.value(floor).toDouble(&ok);
+        if (!ok || a.limits.minSecondsPerRound < 0) {
             error = QStringLiteral("--min-seconds-per-round needs a number of the right size");
             return false;
         }
     }
-    return number(perMinute, a.perMinute, 0) && number(threads, a.server.threads, 1) &&
+    return number(perMinute, a.service.maxPerMinute, 0) && number(threads, a.server.threads, 1) &&
            number(maxConnections, a.server.maxConnections, 1) &&
            number(perAddress, a.server.maxPerAddress, 0) &&
            number(headTimeout, a.server.headTimeoutSeconds, 1) &&
@@ -192,7 +197,7 @@ bool splitListen(const QString& listen, QString& host, int& port)
 int serve(board::Store& store, const Arguments& a, const QString& database)
 {
     board::Server::Options options = a.server;
-    if (!splitListen(a.listen, options.host, options.port))
+    if (!a.listen.isEmpty() && !splitListen(a.listen, options.host, options.port))
         return usageError(QStringLiteral("--listen takes HOST:PORT"));
     options.maxConnections = std::max(1, std::min(options.maxConnections, raiseOpenFiles() - 32));
     // Errors go to standard error, once for each change of the database's health.
@@ -205,14 +210,15 @@ int serve(board::Store& store, const Arguments& a, const QString& database)
     });
     QElapsedTimer clock;
     clock.start();
+    board::Service::Options serviceOptions = a.service;
+    serviceOptions.limits = a.limits;
+    serviceOptions.playLink =
+        QFile::exists(QDir(options.gameDir).filePath(QStringLiteral("quillorn.html")));
     board::Service service(
-        store,
-        {.limits = {.minSecondsPerRound = a.floor},
-         .maxPerMinute = a.perMinute,
-         .playLink =
-             QFile::exists(QDir(options.gameDir).filePath(QStringLiteral("quillorn.html")))},
-        [clock] { return clock.elapsed(); }, [] { return QDate::currentDate(); });
-    board::Server server(service, options);
+        store, serviceOptions, [clock] { return clock.elapsed(); },
+        [] { return QDate::currentDate(); });
+    board::Server server(options);
+    board::addBoardRoutes(server, service);
     QString error;
     const int port = server.bind(error);
     if (port == 0) {
@@ -265,7 +271,9 @@ int main(int argc, char** argv)
     bool version = false;
     if (!parse(QCoreApplication::arguments(), a, help, version, error)) return usageError(error);
     if (help || version) {
-        std::fputs(help ? kUsage : "quillorn-board " QUILLORN_VERSION "\n", stdout);
+        std::fputs(help ? board::withDefaults(QString::fromLatin1(kUsage)).toUtf8().constData()
+                        : "quillorn-board " QUILLORN_VERSION "\n",
+                   stdout);
         return 0;
     }
     if (a.command.isEmpty()) return usageError(QStringLiteral("no command given"));
@@ -285,8 +293,7 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    board::keeper::Context c{
-        store, {.minSecondsPerRound = a.floor}, QDate::currentDate(), out, err};
+    board::keeper::Context c{store, a.limits, QDate::currentDate(), out, err};
     const QString& cmd = a.command;
     const qsizetype n = a.positional.size();
     if (cmd == QLatin1String("serve") && n == 0) return serve(store, a, database);

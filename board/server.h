@@ -1,39 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/service.h"
+#include "board/routes.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace board {
 
-// A request as the routes see it, once the front has read and checked it.
-struct Request {
-    std::string_view method;
-    std::string_view path;
-    std::string_view query; // after '?', undecoded
-    const std::string& body;
-    QString client;       // the address a rate limit counts
-    bool fromThisMachine; // the client is on loopback, behind a proxy or not
-    bool acceptsGzip;     // Accept-Encoding takes gzip
+class GameFiles;
+struct SubmissionCounts;
 
-    // One value of the query, decoded; null when absent.
-    QString param(const char* key) const;
-};
-
-// The board's HTTP front on Boost.Beast: a few I/O threads serve every
-// connection from events, so an idle or slow client costs a socket and a
+// The board's HTTP front on Boost.Beast: it listens, accepts connections
+// within the caps, and runs a few I/O threads that serve every connection
+// (a session) from events, so an idle or slow client costs a socket and a
 // timer, never a thread. Routes that wait for the database run on a pool of
-// their own, or hand their reply back from the thread that read it. Every connection is under limits: the size of its head, the
-// time for the head, the body and between requests, and how many one address
-// may hold.
+// their own, or hand their reply back from the thread that read it. Every
+// connection is under limits: the size of its head, the time for the head,
+// the body and between requests, and how many one address may hold.
 class Server {
   public:
     struct Options {
@@ -55,24 +41,18 @@ class Server {
         // The game built for browsers, served at /play/ when this folder holds it.
         QString gameDir = QStringLiteral("/usr/share/quillorn-web");
     };
-    // Runs inline on an I/O thread and must never wait: a reply, or nothing
-    // to hand the request to the route's waiting handler instead.
-    using QuickHandler = std::function<std::optional<Reply>(const Request&)>;
-    // Runs on the pool and may wait for the database.
-    using Handler = std::function<Reply(const Request&)>;
-    // Starts the answer and returns at once; the reply is given to `send`
-    // later, from any thread.
-    using LaterHandler = std::function<void(const Request&, std::function<void(Reply)> send)>;
-
-    Server(Service& service, Options options);
+    explicit Server(Options options);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Before bind(): one more route. A path ending in '/' takes everything
-    // under it. GET routes answer HEAD too.
-    void route(std::string method, std::string path, QuickHandler quick, Handler wait = {});
-    void routeLater(std::string method, std::string path, LaterHandler later);
+    const Options& options() const;
+    // Before bind(): the table that routes go into (see addBoardRoutes).
+    Routes& routes();
+    // The game for browsers from Options::gameDir; empty where it is missing.
+    const GameFiles& game() const;
+    // /metrics: the server's counters, with the submissions beside them.
+    QByteArray metrics(const SubmissionCounts& submissions, bool storeUp) const;
 
     // The port listened on, or 0 with `error` set.
     int bind(QString& error);

@@ -2,6 +2,7 @@
 #include "board/service.h"
 
 #include "board/pages.h"
+#include "board/request_limits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,13 @@ constexpr const char* kJson = "application/json";
 QByteArray json(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// While the store cannot be read or written.
+Refusal unavailableRefusal()
+{
+    return {QStringLiteral("unavailable"),
+            QStringLiteral("The board is unavailable just now; please try again in a minute.")};
 }
 
 Reply apiError(int status, const Refusal& refusal)
@@ -128,10 +136,7 @@ Reply Service::topPage()
 
 Reply Service::unavailable(bool api) const
 {
-    if (api)
-        return apiError(503, {QStringLiteral("unavailable"),
-                              QStringLiteral("The board is unavailable just now; please try "
-                                             "again in a minute.")});
+    if (api) return apiError(503, unavailableRefusal());
     return {503, "text/html; charset=utf-8", pages::unavailable()};
 }
 
@@ -150,9 +155,7 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
     if (!m_store.healthy()) {
         ++m_counts.unavailable;
         o.status = 503;
-        o.refusal = {QStringLiteral("unavailable"),
-                     QStringLiteral("The board is unavailable just now; please try again in a "
-                                    "minute.")};
+        o.refusal = unavailableRefusal();
         return o;
     }
     if (!m_limiter.allow(client)) {
@@ -311,7 +314,10 @@ Reply plainError(int status, const Refusal& refusal, bool api)
 Reply Service::tooLarge(bool api)
 {
     return plainError(
-        413, {QStringLiteral("too-large"), QStringLiteral("A submission is at most 8 KiB.")}, api);
+        413,
+        {QStringLiteral("too-large"),
+         QStringLiteral("A submission is at most %1 KiB.").arg(limits::kMaxBody / 1024)},
+        api);
 }
 
 Reply Service::lengthRequired(bool api)

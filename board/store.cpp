@@ -6,18 +6,11 @@
 #include "board/statement.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QVariant>
-
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <future>
@@ -29,122 +22,6 @@ namespace {
 
 // At most this many writes share one transaction.
 constexpr std::size_t kMaxBatch = 512;
-
-bool isPostgres(const QString& location)
-{
-    return location.startsWith(QLatin1String("postgresql://")) ||
-           location.startsWith(QLatin1String("postgres://"));
-}
-
-bool configurePostgres(QSqlDatabase& db, const QString& location, QString& error)
-{
-    const QUrl url(location, QUrl::StrictMode);
-    if (!url.isValid()) {
-        error = QStringLiteral("not a PostgreSQL address: %1").arg(url.errorString());
-        return false;
-    }
-    QUrlQuery query(url);
-    QString host = url.host(QUrl::FullyDecoded);
-    // libpq's form for a Unix socket: ?host=/run/postgresql
-    if (query.hasQueryItem(QStringLiteral("host"))) {
-        host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
-        query.removeAllQueryItems(QStringLiteral("host"));
-    }
-    db.setHostName(host);
-    if (url.port() > 0) db.setPort(url.port());
-    db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));
-    db.setUserName(url.userName(QUrl::FullyDecoded));
-    db.setPassword(url.password(QUrl::FullyDecoded));
-    QStringList options;
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
-        options << key + QLatin1Char('=') + value;
-    // A server that went away must not hold the store's thread for long.
-    if (!query.hasQueryItem(QStringLiteral("connect_timeout")))
-        options << QStringLiteral("connect_timeout=5");
-    db.setConnectOptions(options.join(QLatin1Char(';')));
-    return true;
-}
-
-bool configureSqlite(QSqlDatabase& db, const QString& location, QString& error)
-{
-    // SQLite counts every allocation under one lock for the whole process;
-    // with several readers fetching rows, that lock was a third of their time.
-    // It only takes the setting before its first connection.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
-    const QFileInfo file(location);
-    if (!QDir().mkpath(file.absolutePath())) {
-        error = QStringLiteral("cannot create the folder %1").arg(file.absolutePath());
-        return false;
-    }
-    db.setDatabaseName(file.absoluteFilePath());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    return true;
-}
-
-QString oneLine(QString text)
-{
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
-}
-
-// Every page read once: a file with garbage in it fails here, before it
-// could be served as an empty board.
-bool intact(QSqlDatabase& db, QString& error)
-{
-    QSqlQuery q(db);
-    const bool ran = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next();
-    if (ran && q.value(0).toString() == QLatin1String("ok")) return true;
-    // SQLITE_CORRUPT and SQLITE_NOTADB are damage; anything else (a file
-    // it may not write, say) is said as it is.
-    const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
-    if (!ran && code != 11 && code != 26) {
-        error = oneLine(q.lastError().text());
-        return false;
-    }
-    const QString why = ran ? q.value(0).toString() : q.lastError().text();
-    error = QStringLiteral("the file is damaged (%1); restore it from a backup, or move it away "
-                           "to start an empty board")
-                .arg(oneLine(why));
-    return false;
-}
-
-bool pragmas(QSqlDatabase& db, QString& error)
-{
-    // WAL lets readers of the file (the keeper's commands) in while the server
-    // writes; FULL syncs every commit, which batching keeps cheap. Reading
-    // through a map of the file spares a system call for each page a deep
-    // page or a rank looks at.
-    for (const char* sql :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA mmap_size=1073741824"}) {
-        QSqlQuery q(db);
-        if (!q.exec(QString::fromLatin1(sql))) {
-            error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
-// Opens `db` on `location`, for the writer (which checks an SQLite file
-// first) or for one more reader.
-bool connect(QSqlDatabase& db, const QString& name, const QString& location, bool check,
-             QString& problem)
-{
-    const bool postgres = isPostgres(location);
-    db = QSqlDatabase::addDatabase(postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                   name);
-    bool ok = db.isValid();
-    if (!ok)
-        problem = QStringLiteral("the Qt SQL driver for %1 is missing")
-                      .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
-    if (ok)
-        ok = postgres ? configurePostgres(db, location, problem)
-                      : configureSqlite(db, location, problem);
-    if (ok && !(ok = db.open())) problem = db.lastError().text();
-    if (ok && !postgres) ok = (!check || intact(db, problem)) && pragmas(db, problem);
-    if (!ok && problem.isEmpty()) problem = QStringLiteral("unknown error");
-    return ok;
-}
 
 // The count rows an entry's insert locks, as one number to sort by.
 std::uint64_t lockOrder(const Entry& e)
@@ -182,11 +59,7 @@ QString Store::defaultLocation()
     return state + QStringLiteral("/quillorn/board.sqlite");
 }
 
-QString Store::displayName(const QString& location)
-{
-    if (!isPostgres(location)) return location;
-    return QUrl(location).toString(QUrl::RemovePassword);
-}
+QString Store::displayName(const QString& location) { return board::displayName(location); }
 
 void Store::submit(Job job)
 {
@@ -204,14 +77,8 @@ bool Store::open(const QString& location, QString& error, int readers)
     m_location = location;
     submit({.run = [&](QSqlDatabase& db) {
         QString problem;
-        bool ok = connect(db, m_connection, location, true, problem);
-        if (ok && !m_postgres) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(db.databaseName()).constData(), &st) == 0) {
-                m_device = std::uint64_t(st.st_dev);
-                m_inode = std::uint64_t(st.st_ino);
-            }
-        }
+        bool ok = openConnection(db, m_connection, location, true, problem);
+        if (ok && !m_postgres) m_file = FileIdentity(db.databaseName());
         if (ok) ok = schema::prepare(db, problem);
         if (!ok && problem.isEmpty()) problem = QStringLiteral("unknown error");
         problem = oneLine(problem);
@@ -236,7 +103,7 @@ void Store::openReader(const QString& location, const QString& name, std::promis
     {
         QSqlDatabase db;
         QString problem;
-        const bool ok = connect(db, name, location, false, problem);
+        const bool ok = openConnection(db, name, location, false, problem);
         opened.set_value(problem);
         std::uint64_t reconnects = m_reconnects.load(std::memory_order_acquire);
         while (ok) {
@@ -253,9 +120,7 @@ void Store::openReader(const QString& location, const QString& name, std::promis
             if (const std::uint64_t now = m_reconnects.load(std::memory_order_acquire);
                 now != reconnects) {
                 reconnects = now;
-                Statement::forgetAll();
-                db.close();
-                db.open();
+                reopenConnection(db);
             }
             job.run(db);
         }
@@ -449,21 +314,6 @@ void Store::pageAfterLater(const RankKey& key, int limit, std::function<void(Pag
     });
 }
 
-QList<RankedEntry> Store::top(int offset, int limit, bool* ok)
-{
-    Page p = page(offset, limit);
-    if (ok) *ok = p.ok;
-    return p.entries;
-}
-
-int Store::count(bool* ok)
-{
-    std::int64_t n = -1;
-    read([&](QSqlDatabase& db) { n = ranking::total(db); });
-    if (ok) *ok = n >= 0;
-    return int(std::max<std::int64_t>(0, n));
-}
-
 std::uint64_t Store::changes()
 {
     std::uint64_t n = 0;
@@ -540,93 +390,27 @@ void Store::watchHealth(std::function<void(const Health&)> changed)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_changed = std::move(changed);
+        m_health.watch(std::move(changed));
         m_watching = true;
         m_nextProbe = std::chrono::steady_clock::now();
     }
     m_wake.notify_one();
 }
 
-Store::Health Store::health() const
-{
-    std::lock_guard lock(m_healthMutex);
-    return m_health;
-}
-
-void Store::setHealth(Health h)
-{
-    bool changed = false;
-    {
-        std::lock_guard lock(m_healthMutex);
-        changed = h.ok != m_health.ok;
-        m_health = std::move(h);
-        m_healthy.store(m_health.ok, std::memory_order_release);
-    }
-    if (changed && m_changed) m_changed(health());
-}
-
-QString Store::fileProblem() const
-{
-    if (m_postgres || m_inode == 0) return {};
-    struct stat st {};
-    if (::stat(QFile::encodeName(m_location).constData(), &st) != 0)
-        return QStringLiteral("the database file %1 is gone; the board needs a restart once it "
-                              "is back")
-            .arg(m_location);
-    if (std::uint64_t(st.st_dev) != m_device || std::uint64_t(st.st_ino) != m_inode)
-        return QStringLiteral("the database file %1 was replaced by another; the board needs a "
-                              "restart to open it")
-            .arg(m_location);
-    return {};
-}
-
-Store::Health Store::probe(QSqlDatabase& db)
-{
-    if (const QString p = fileProblem(); !p.isEmpty()) return {false, p};
-    const QString name = displayName(m_location);
-    if (!db.isOpen()) return {false, QStringLiteral("%1 is not open").arg(name)};
-    QSqlQuery r(db);
-    if (!r.exec(QStringLiteral("SELECT COUNT(*) FROM scores WHERE id = -1")) || !r.next())
-        return {false,
-                QStringLiteral("cannot read %1: %2").arg(name, oneLine(r.lastError().text()))};
-    r.finish();
-    // A write that changes nothing and is rolled back: enough to learn that
-    // the database would take one (not read-only, not out of reach).
-    if (!db.transaction())
-        return {false,
-                QStringLiteral("cannot write %1: %2").arg(name, oneLine(db.lastError().text()))};
-    QSqlQuery w(db);
-    const bool wrote = w.exec(QStringLiteral("DELETE FROM scores WHERE id = -1"));
-    const QString why = oneLine(w.lastError().text());
-    w.finish();
-    db.rollback();
-    if (!wrote) return {false, QStringLiteral("cannot write %1: %2").arg(name, why)};
-    return {true, {}};
-}
-
 void Store::checkHealth(QSqlDatabase& db)
 {
-    Health h = probe(db);
+    Health h = probe(db, m_location, m_file);
     const auto now = std::chrono::steady_clock::now();
-    // A lost PostgreSQL connection does not come back by itself: open it
-    // again, less often the longer the server stays away.
-    if (!h.ok && m_postgres && now >= m_reconnectAt) {
-        // Statements prepared on the lost connection went with it.
-        Statement::forgetAll();
-        db.close();
-        if (db.open()) {
-            h = probe(db);
-            m_backoff = std::chrono::milliseconds(0);
+    if (!h.ok && m_postgres && m_reconnection.due(now)) {
+        if (m_reconnection.attempt(db, now)) {
+            h = probe(db, m_location, m_file);
             m_reconnects.fetch_add(1, std::memory_order_acq_rel);
         } else {
-            m_backoff = std::clamp(m_backoff * 2, std::chrono::milliseconds(1000),
-                                   std::chrono::milliseconds(5000));
-            m_reconnectAt = now + m_backoff;
             h.reason = QStringLiteral("cannot reach %1: %2")
                            .arg(displayName(m_location), oneLine(db.lastError().text()));
         }
     }
-    setHealth(std::move(h));
+    m_health.set(std::move(h));
 }
 
 void Store::runBatch(QSqlDatabase& db, std::deque<Job>& batch)
@@ -662,9 +446,9 @@ bool Store::runWrites(QSqlDatabase& db, std::deque<Job>& batch)
     for (Job& job : batch)
         if (job.run) ok = job.run(db) && ok;
     // A commit into a file that was removed or replaced would be lost.
-    if (const QString p = fileProblem(); ok && !p.isEmpty()) {
+    if (const QString p = m_file.problem(m_location); ok && !p.isEmpty()) {
         ok = false;
-        setHealth({false, p});
+        m_health.set({false, p});
     }
     // A failed statement is rolled back even where COMMIT would "succeed"
     // (PostgreSQL turns it into a rollback without an error).

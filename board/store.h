@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "board/connection.h"
 #include "board/entry.h"
+#include "board/store_health.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +34,9 @@ namespace board {
 // commit (one sync to disk) instead of one each.
 // Once watched, the same thread probes the database at most once a second
 // (a read, and a write that is rolled back), reconnects to PostgreSQL with a
-// backoff, and notices an SQLite file removed or replaced under it.
+// backoff, and notices an SQLite file removed or replaced under it. How a
+// connection opens and comes back is in connection.h, the probe in
+// store_health.h; here are the queue, the batches and the statements.
 class Store {
   public:
     enum class Outcome { Added, Duplicate, Failed };
@@ -50,10 +54,7 @@ class Store {
         std::uint64_t changes = 0;
     };
 
-    struct Health {
-        bool ok = true;
-        QString reason; // why not, naming the database
-    };
+    using Health = board::Health;
 
     Store();
     ~Store();
@@ -82,9 +83,6 @@ class Store {
     // The same, without waiting: `done` runs on the reader that read it.
     void pageLater(std::int64_t offset, int limit, std::function<void(Page)> done);
     void pageAfterLater(const RankKey& key, int limit, std::function<void(Page)> done);
-    // `ok`, when given, is false when the database could not be read.
-    QList<RankedEntry> top(int offset, int limit, bool* ok = nullptr);
-    int count(bool* ok = nullptr);
     bool remove(std::int64_t id);
     // Grows with every committed change to the entries, by any program on
     // the database; a duplicate refused changes nothing.
@@ -92,8 +90,8 @@ class Store {
     // Starts the probes; `changed` hears of each change between healthy and
     // not, on the store's thread.
     void watchHealth(std::function<void(const Health&)> changed);
-    bool healthy() const { return m_healthy.load(std::memory_order_acquire); }
-    Health health() const;
+    bool healthy() const { return m_health.healthy(); }
+    Health health() const { return m_health.get(); }
 
   private:
     struct Adding {
@@ -118,9 +116,6 @@ class Store {
     void readLater(std::function<void(QSqlDatabase&)> read);
     void work();
     // On the store's thread.
-    Health probe(QSqlDatabase& db);
-    QString fileProblem() const;
-    void setHealth(Health h);
     void checkHealth(QSqlDatabase& db);
     void runBatch(QSqlDatabase& db, std::deque<Job>& batch);
     bool runWrites(QSqlDatabase& db, std::deque<Job>& batch);
@@ -130,17 +125,11 @@ class Store {
     QString m_connection;
     QString m_location;
     bool m_postgres = false;
-    // The SQLite file as opened: its device and inode.
-    std::uint64_t m_device = 0;
-    std::uint64_t m_inode = 0;
+    FileIdentity m_file;
     bool m_watching = false;
-    std::function<void(const Health&)> m_changed;
     std::chrono::steady_clock::time_point m_nextProbe{};
-    std::chrono::milliseconds m_backoff{0};
-    std::chrono::steady_clock::time_point m_reconnectAt{};
-    std::atomic<bool> m_healthy{true};
-    mutable std::mutex m_healthMutex;
-    Health m_health;
+    Reconnection m_reconnection;
+    HealthState m_health;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_wakeReaders;

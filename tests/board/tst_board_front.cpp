@@ -5,8 +5,7 @@
 // opens too many, a server out of descriptors; and what an operator reads
 // from it: the access log, the metrics, --help.
 #include "raw_http.h"
-#include "running_board.h"
-#include "test_database.h"
+#include "test_board.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,8 +18,9 @@
 using board::testing::completeAnswer;
 using board::testing::connectFrom;
 using board::testing::exchange;
+using board::testing::hardened;
 using board::testing::readUntilClosed;
-using board::testing::RunningBoard;
+using board::testing::TestBoard;
 using board::testing::timedVisit;
 
 namespace {
@@ -66,8 +66,8 @@ class TstBoardFront : public QObject {
     {
         QFETCH(QByteArray, opening);
         QFETCH(QByteArray, trickle);
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start());
         std::vector<std::unique_ptr<QTcpSocket>> crowd(400);
         const auto keepUp = [&] {
             for (std::size_t i = 0; i < crowd.size(); ++i) {
@@ -112,8 +112,8 @@ class TstBoardFront : public QObject {
     {
         QFETCH(QByteArray, head);
         QFETCH(bool, endless);
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start());
         const qint64 before = board.residentKiB();
         const auto s = connectFrom(board.port());
         QVERIFY(s);
@@ -145,8 +145,8 @@ class TstBoardFront : public QObject {
 
     void pipelinedRequestsAreAnsweredInOrder()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start());
         const auto s = connectFrom(board.port());
         QVERIFY(s);
         s->write("GET /healthz HTTP/1.1\r\nHost: b\r\n\r\n"
@@ -194,8 +194,8 @@ class TstBoardFront : public QObject {
     {
         QFETCH(QByteArray, request);
         QFETCH(int, status);
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start());
         const auto s = connectFrom(board.port());
         QVERIFY(s);
         s->write(request);
@@ -203,8 +203,7 @@ class TstBoardFront : public QObject {
         const QByteArray answer = readUntilClosed(*s, 3000, &closedAfter);
         QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '),
                  answer.left(80).toHex().constData());
-        QVERIFY(answer.contains("\r\nContent-Security-Policy: default-src 'self'; "
-                                "frame-ancestors 'none'\r\n"));
+        QVERIFY(hardened(answer));
         QVERIFY(answer.contains("\r\nConnection: close\r\n"));
         QVERIFY2(closedAfter >= 0 && closedAfter < 1000, qPrintable(QString::number(closedAfter)));
     }
@@ -226,9 +225,8 @@ class TstBoardFront : public QObject {
     {
         QFETCH(QByteArray, opening);
         QFETCH(QByteArray, trickle);
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(),
-                            {QStringLiteral("--head-timeout"), QStringLiteral("1"),
+        TestBoard board(m_databases);
+        QVERIFY(board.start({QStringLiteral("--head-timeout"), QStringLiteral("1"),
                              QStringLiteral("--body-timeout"), QStringLiteral("1"),
                              QStringLiteral("--idle-timeout"), QStringLiteral("1")}));
         const auto s = connectFrom(board.port());
@@ -249,9 +247,9 @@ class TstBoardFront : public QObject {
 
     void capsConnectionsPerAddress()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(), {QStringLiteral("--max-connections-per-address"),
-                                                  QStringLiteral("8")}));
+        TestBoard board(m_databases);
+        QVERIFY(
+            board.start({QStringLiteral("--max-connections-per-address"), QStringLiteral("8")}));
         std::vector<std::unique_ptr<QTcpSocket>> held;
         for (int i = 0; i < 8; ++i) {
             held.push_back(connectFrom(board.port(), QStringLiteral("127.0.0.2")));
@@ -277,9 +275,9 @@ class TstBoardFront : public QObject {
     // Connections beyond the open-files limit are lost, never the listener.
     void acceptsAgainAfterRunningOutOfDescriptors()
     {
-        RunningBoard board;
+        TestBoard board(m_databases);
         board.limitOpenFiles(64);
-        QVERIFY(board.start(m_databases.fresh()));
+        QVERIFY(board.start());
         std::vector<std::unique_ptr<QTcpSocket>> many;
         for (int i = 0; i < 100; ++i)
             if (auto s =
@@ -297,8 +295,8 @@ class TstBoardFront : public QObject {
 
     void logsEachRequestAndCountsThem()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start());
         QVERIFY(
             exchange(board.port(), "GET /scores.json?offset=3&limit=1 HTTP/1.1\r\nHost: b\r\n\r\n")
                 .startsWith("HTTP/1.1 200 "));
@@ -339,8 +337,8 @@ class TstBoardFront : public QObject {
     // Behind a proxy the metrics are for the proxy's machine only.
     void metricsStayOnThisMachine()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(), {QStringLiteral("--behind-proxy")}));
+        TestBoard board(m_databases);
+        QVERIFY(board.start({QStringLiteral("--behind-proxy")}));
         QVERIFY(exchange(board.port(), "GET /metrics HTTP/1.1\r\nX-Real-IP: 203.0.113.9\r\n\r\n")
                     .startsWith("HTTP/1.1 404 "));
         QVERIFY(

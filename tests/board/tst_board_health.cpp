@@ -5,8 +5,7 @@
 // with_postgres.sh, which also says how to stop and start it).
 #include "code_maker.h"
 #include "raw_http.h"
-#include "running_board.h"
-#include "test_database.h"
+#include "test_board.h"
 
 #include "board/entry.h"
 #include "board/store.h"
@@ -20,7 +19,10 @@
 
 using board::testing::exchange;
 using board::testing::makeCode;
-using board::testing::RunningBoard;
+using board::testing::anyRate;
+using board::testing::bodyOf;
+using board::testing::statusOf;
+using board::testing::TestBoard;
 
 namespace {
 
@@ -36,18 +38,6 @@ QByteArray submission(std::uint32_t seed)
     return "POST /api/submit HTTP/1.1\r\nHost: b\r\nContent-Type: application/json\r\n"
            "Content-Length: " +
            QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-int statusOf(const QByteArray& answer)
-{
-    return answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
-}
-
-QByteArray bodyOf(const QByteArray& answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
-
-QByteArray get(int port, const QByteArray& path)
-{
-    return exchange(port, "GET " + path + " HTTP/1.1\r\nHost: b\r\n\r\n");
 }
 
 // A board file with 300 entries, written by the store itself.
@@ -134,11 +124,11 @@ class TstBoardHealth : public QObject {
         const QString location = m_databases.fresh();
         const QString other = m_databases.fresh();
         QVERIFY(fill(other));
-        RunningBoard board;
-        QVERIFY(board.start(location, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        TestBoard board(m_databases);
+        QVERIFY(board.startOn(location, anyRate()));
         for (std::uint32_t seed = 1; seed <= 3; ++seed)
             QCOMPARE(statusOf(exchange(board.port(), submission(seed))), 201);
-        QCOMPARE(statusOf(get(board.port(), "/healthz")), 200);
+        QCOMPARE(statusOf(board.get("/healthz")), 200);
 
         for (const char* suffix : {"", "-wal", "-shm"})
             QFile::remove(location + QLatin1String(suffix));
@@ -147,10 +137,10 @@ class TstBoardHealth : public QObject {
             QVERIFY(statusOf(exchange(board.port(), submission(seed))) != 201);
 
         QByteArray health;
-        QTRY_VERIFY_WITH_TIMEOUT(statusOf(health = get(board.port(), "/healthz")) == 503, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusOf(health = board.get("/healthz")) == 503, 3000);
         QVERIFY2(bodyOf(health).contains(location.toUtf8()), health.constData());
-        QCOMPARE(statusOf(get(board.port(), "/")), 503);
-        QVERIFY(bodyOf(get(board.port(), "/")).contains("unavailable"));
+        QCOMPARE(statusOf(board.get("/")), 503);
+        QVERIFY(bodyOf(board.get("/")).contains("unavailable"));
         QTest::qWait(1500); // one line for the change, not one a probe
         QCOMPARE(board.errors().count(location), 1);
     }
@@ -163,26 +153,25 @@ class TstBoardHealth : public QObject {
         const QString control = qEnvironmentVariable("QUILLORN_BOARD_POSTGRES_CTL");
         QVERIFY2(m_databases.postgres() && !control.isEmpty(),
                  "runs under with_postgres.sh, which sets QUILLORN_BOARD_POSTGRES_CTL");
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(),
-                            {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        TestBoard board(m_databases);
+        QVERIFY(board.start(anyRate()));
         QCOMPARE(statusOf(exchange(board.port(), submission(1))), 201);
-        QCOMPARE(statusOf(get(board.port(), "/healthz")), 200);
+        QCOMPARE(statusOf(board.get("/healthz")), 200);
 
         QCOMPARE(QProcess::execute(control, {QStringLiteral("stop")}), 0);
         QVERIFY(statusOf(exchange(board.port(), submission(2))) != 201);
-        QTRY_COMPARE_WITH_TIMEOUT(statusOf(get(board.port(), "/healthz")), 503, 3000);
-        const QByteArray page = get(board.port(), "/");
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(board.get("/healthz")), 503, 3000);
+        const QByteArray page = board.get("/");
         QCOMPARE(statusOf(page), 503);
         QVERIFY(bodyOf(page).contains("unavailable"));
         QVERIFY(!bodyOf(page).contains("No scores yet"));
         QCOMPARE(statusOf(exchange(board.port(), submission(3))), 503);
 
         QCOMPARE(QProcess::execute(control, {QStringLiteral("start")}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(statusOf(get(board.port(), "/healthz")), 200, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(board.get("/healthz")), 200, 10'000);
         QCOMPARE(statusOf(exchange(board.port(), submission(4))), 201);
-        QVERIFY(bodyOf(get(board.port(), "/")).contains("player") ||
-                bodyOf(get(board.port(), "/")).contains("Ann"));
+        QVERIFY(bodyOf(board.get("/")).contains("player") ||
+                bodyOf(board.get("/")).contains("Ann"));
         QVERIFY(board.errors().contains(QLatin1String("unavailable")));
         QVERIFY(board.errors().contains(QLatin1String("available again")));
     }

@@ -6,8 +6,7 @@
 #include "code_maker.h"
 #include "http_client.h"
 #include "raw_http.h"
-#include "running_board.h"
-#include "test_database.h"
+#include "test_board.h"
 
 #include "board/store.h"
 
@@ -36,7 +35,9 @@ using board::testing::HttpClient;
 using board::testing::HttpResult;
 using board::testing::makeCode;
 using board::testing::Played;
-using board::testing::RunningBoard;
+using board::testing::anyRate;
+using board::testing::hardened;
+using board::testing::TestBoard;
 
 namespace {
 
@@ -48,6 +49,9 @@ Played today(int score = 95, const QString& time = QStringLiteral("300.5"))
     p.date = QDate::currentDate();
     return p;
 }
+
+// The first code the submitting tests send: 120 rounds in 400.25 s.
+QString firstCode() { return makeCode(today(120, QStringLiteral("400.25")), 1); }
 
 std::string apiBody(const QString& name, const QString& code)
 {
@@ -63,24 +67,6 @@ QJsonObject jsonOf(const HttpResult& r)
 }
 
 QString textOf(const HttpResult& r) { return QString::fromStdString(r->body); }
-
-// Every answer, whatever it is, carries the same protective headers.
-bool hardened(const board::testing::HttpHeaders& headers)
-{
-    const auto value = [&](const char* key) {
-        const auto it = headers.find(key);
-        return it == headers.end() ? std::string() : it->second;
-    };
-    return value("Content-Security-Policy") == "default-src 'self'; frame-ancestors 'none'" &&
-           value("X-Content-Type-Options") == "nosniff";
-}
-
-bool hardened(const QByteArray& rawHead)
-{
-    return rawHead.contains(
-               "\r\nContent-Security-Policy: default-src 'self'; frame-ancestors 'none'\r\n") &&
-           rawHead.contains("\r\nX-Content-Type-Options: nosniff\r\n");
-}
 
 // The keeper's command on a database, as a keeper types it; its standard output.
 QString keeper(const QString& database, const QStringList& args, int* status = nullptr)
@@ -171,9 +157,8 @@ class TstBoardHttp : public QObject {
                                                              {"quillorn_page.css", "css"},
                                                              {"notes.txt", "notes"}})
             QVERIFY(put(name, bytes));
-        RunningBoard board;
-        QVERIFY2(board.start(m_databases.fresh(), {QStringLiteral("--web"), web.path()}),
-                 qPrintable(board.output()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start({QStringLiteral("--web"), web.path()}));
         QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
         if (!encoding.isEmpty()) request += "Accept-Encoding: " + encoding + "\r\n";
         const QByteArray answer = exchange(board.port(), request + "\r\n");
@@ -207,10 +192,9 @@ class TstBoardHttp : public QObject {
             QFile page(web.filePath(QStringLiteral("quillorn.html")));
             QVERIFY(page.open(QIODevice::WriteOnly) && page.write("page") == 4);
         }
-        RunningBoard board;
+        TestBoard board(m_databases);
         const QString dir = served ? web.path() : web.filePath(QStringLiteral("missing"));
-        QVERIFY2(board.start(m_databases.fresh(), {QStringLiteral("--web"), dir}),
-                 qPrintable(board.output()));
+        QVERIFY(board.start({QStringLiteral("--web"), dir}));
         HttpClient http("127.0.0.1", board.port());
         const auto top = http.Get("/");
         QVERIFY(top);
@@ -218,67 +202,76 @@ class TstBoardHttp : public QObject {
         QCOMPARE(http.Get("/play/")->status, served ? 200 : 404);
     }
 
+    // What the API answers where it refuses, as only HTTP shows it: the
+    // status, the slug and a message in JSON, the board's headers. The
+    // judge's reasons one by one are tst_board_rules' (judgesEachReason);
+    // one of them stands for all here.
+    void refusesOverTheApi_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("slug");
+        const QString second = makeCode(today(95), 2);
+        const auto api = [](const QString& name, const QString& code) {
+            return QByteArray::fromStdString(apiBody(name, code));
+        };
+        // clang-format off
+        QTest::newRow("the same code again")
+            << api(QStringLiteral("Ann"), firstCode()) << 409 << "duplicate";
+        QTest::newRow("the same game drawn again")
+            << api(QStringLiteral("Bo"), makeCode(today(120, QStringLiteral("400.25")), 77)) << 409
+            << "duplicate";
+        QTest::newRow("a tampered code")
+            << api(QStringLiteral("Ann"), board::testing::tampered(second)) << 400
+            << "score-mismatch";
+        QTest::newRow("not JSON") << QByteArray("name=Ann") << 400 << "bad-request";
+        QTest::newRow("a number for a name")
+            << QByteArray("{\"name\": 5, \"code\": \"x\"}") << 400 << "bad-request";
+        // JSON's own escape, which a form cannot send.
+        QTest::newRow("a lone surrogate in the name")
+            << "{\"name\": \"a\\ud800b\", \"code\": \"" + second.toUtf8() + "\"}" << 400
+            << "name-invalid";
+        // clang-format on
+    }
+    void refusesOverTheApi()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, slug);
+        TestBoard board(m_databases);
+        QVERIFY(board.start(anyRate()));
+        HttpClient http("127.0.0.1", board.port());
+        QCOMPARE(http.Post("/api/submit", apiBody(QStringLiteral("Ann"), firstCode()),
+                           "application/json")
+                     ->status,
+                 201);
+        const auto r = http.Post("/api/submit", body.toStdString(), "application/json");
+        QVERIFY(r);
+        QCOMPARE(r->status, status);
+        QVERIFY(hardened(r->headers));
+        QCOMPARE(r->get_header_value("Content-Type"), "application/json");
+        QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(), slug);
+        QVERIFY(!jsonOf(r).value(QStringLiteral("message")).toString().isEmpty());
+    }
+
+    // Through the API and the form as a browser sends it, then on the page
+    // and in the JSON: escaped wherever a name is shown, ranked, and every
+    // page with the board's headers.
     void submitsAndReads()
     {
-        RunningBoard board;
-        QVERIFY2(board.start(m_databases.fresh(),
-                             {QStringLiteral("--max-per-minute"), QStringLiteral("0")}),
-                 qPrintable(board.output()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start(anyRate()));
         HttpClient http("127.0.0.1", board.port());
-        const QString first = makeCode(today(120, QStringLiteral("400.25")), 1);
         const QString second = makeCode(today(95), 2);
 
-        auto r =
-            http.Post("/api/submit", apiBody(QStringLiteral("<script>alert(1)</script"), first),
-                      "application/json");
+        auto r = http.Post("/api/submit",
+                           apiBody(QStringLiteral("<script>alert(1)</script"), firstCode()),
+                           "application/json");
         QVERIFY(r);
         QCOMPARE(r->status, 201);
         QVERIFY(hardened(r->headers));
         QCOMPARE(jsonOf(r).value(QStringLiteral("rank")).toInt(), 1);
         QVERIFY(jsonOf(r).value(QStringLiteral("id")).toInteger() > 0);
-
-        struct Refused {
-            const char* what;
-            std::string body;
-            int status;
-            const char* slug;
-        };
-        // clang-format off
-        const Refused refusals[] = {
-            {"the same code again", apiBody(QStringLiteral("Ann"), first), 409, "duplicate"},
-            {"the same game drawn again",
-             apiBody(QStringLiteral("Bo"), makeCode(today(120, QStringLiteral("400.25")), 77)), 409,
-             "duplicate"},
-            {"a tampered code", apiBody(QStringLiteral("Ann"), board::testing::tampered(second)),
-             400, "score-mismatch"},
-            {"not a code", apiBody(QStringLiteral("Ann"), QStringLiteral("95x300x12")), 400,
-             "bad-length"},
-            {"played next week",
-             apiBody(QStringLiteral("Ann"), makeCode({.date = QDate::currentDate().addDays(7)}, 3)),
-             400, "future-date"},
-            {"faster than a person",
-             apiBody(QStringLiteral("Ann"), makeCode(today(100, QStringLiteral("10")), 4)), 400,
-             "too-fast"},
-            {"a name too long", apiBody(QString(25, QLatin1Char('n')), second), 400,
-             "name-too-long"},
-            {"not JSON", "name=Ann", 400, "bad-request"},
-            {"a number for a name", "{\"name\": 5, \"code\": \"x\"}", 400, "bad-request"},
-            {"a lone surrogate in the name",
-             "{\"name\": \"a\\ud800b\", \"code\": \"" + second.toStdString() + "\"}", 400,
-             "name-invalid"},
-            {"a zero-width space in the name", apiBody(QStringLiteral("Ad\u200Bmin"), second), 400,
-             "name-invalid"},
-        };
-        // clang-format on
-        for (const Refused& refused : refusals) {
-            r = http.Post("/api/submit", refused.body, "application/json");
-            QVERIFY2(r, refused.what);
-            QVERIFY2(r->status == refused.status, refused.what);
-            QVERIFY2(hardened(r->headers), refused.what);
-            QCOMPARE(jsonOf(r).value(QStringLiteral("error")).toString(),
-                     QString::fromLatin1(refused.slug));
-            QVERIFY(!jsonOf(r).value(QStringLiteral("message")).toString().isEmpty());
-        }
 
         // The form, as a browser sends it, with the code wrapped and quoted.
         const QString evil = QStringLiteral("\"><img src=x onerror=x>");
@@ -358,10 +351,10 @@ class TstBoardHttp : public QObject {
     void everyWriterShowsWithinASecond()
     {
         const QString database = m_databases.fresh();
-        RunningBoard a;
-        RunningBoard b;
-        QVERIFY(a.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
-        QVERIFY(b.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        TestBoard a(m_databases);
+        TestBoard b(m_databases);
+        QVERIFY(a.startOn(database, anyRate()));
+        QVERIFY(b.startOn(database, anyRate()));
         QCOMPARE(msUntilPage(a.port(), QStringLiteral("No scores yet")) >= 0, true);
         QCOMPARE(msUntilPage(b.port(), QStringLiteral("No scores yet")) >= 0, true);
         const auto within = [](qint64 ms) { return ms >= 0 && ms <= 1000; };
@@ -404,9 +397,8 @@ class TstBoardHttp : public QObject {
     // Page after page by the cursor each page gives, to the end.
     void pagesScoresByCursor()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(),
-                            {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        TestBoard board(m_databases);
+        QVERIFY(board.start(anyRate()));
         HttpClient http("127.0.0.1", board.port());
         for (int i = 0; i < 5; ++i)
             QCOMPARE(
@@ -476,8 +468,8 @@ class TstBoardHttp : public QObject {
         QVERIFY(!list(err).isEmpty());
         QCOMPARE(err, QString()); // the next start has nothing to say
 
-        RunningBoard board;
-        QVERIFY(board.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        TestBoard board(m_databases);
+        QVERIFY(board.startOn(database, anyRate()));
         HttpClient http("127.0.0.1", board.port());
         const auto r = http.Post("/api/submit", apiBody(QStringLiteral("Di"), makeCode(today(), 5)),
                                  "application/json");
@@ -510,8 +502,8 @@ class TstBoardHttp : public QObject {
     {
         QFETCH(QByteArray, request);
         QFETCH(int, status);
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start());
         const QByteArray answer = exchange(board.port(), request);
         QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '),
                  answer.left(200).constData());
@@ -520,8 +512,8 @@ class TstBoardHttp : public QObject {
 
     void limitsSubmissionsFromOneAddress()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh())); // the default: 20 a minute
+        TestBoard board(m_databases);
+        QVERIFY(board.start()); // the default: 20 a minute
         HttpClient http("127.0.0.1", board.port());
         for (int i = 0; i < 20; ++i) {
             const auto r =
@@ -543,8 +535,8 @@ class TstBoardHttp : public QObject {
 
     void hostileClientsStallNoOne()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh()));
+        TestBoard board(m_databases);
+        QVERIFY(board.start());
         // Clients that stop in the middle of their request line or headers.
         std::vector<std::unique_ptr<QTcpSocket>> slow;
         for (int i = 0; i < 16; ++i) {
@@ -578,9 +570,8 @@ class TstBoardHttp : public QObject {
     // next client at the same time, and only one of the two may count.
     void manyClientsAtOnce()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(),
-                            {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        TestBoard board(m_databases);
+        QVERIFY(board.start(anyRate()));
         constexpr int kClients = 32;
         constexpr int kCodes = 200;
         std::vector<std::string> bodies;
@@ -640,8 +631,8 @@ class TstBoardHttp : public QObject {
     void killedMidBurstKeepsWhatItAcknowledged()
     {
         const QString database = m_databases.fresh();
-        RunningBoard board;
-        QVERIFY(board.start(database, {QStringLiteral("--max-per-minute"), QStringLiteral("0")}));
+        TestBoard board(m_databases);
+        QVERIFY(board.startOn(database, anyRate()));
         std::mutex mutex;
         QStringList acknowledged;
         std::atomic<bool> stop{false};
@@ -677,7 +668,7 @@ class TstBoardHttp : public QObject {
         QString error;
         QVERIFY2(store.open(database, error), qPrintable(error));
         QSet<QString> stored;
-        for (const board::RankedEntry& r : store.top(0, 1'000'000))
+        for (const board::RankedEntry& r : store.page(0, 1'000'000).entries)
             stored.insert(r.entry.code);
         for (const QString& code : acknowledged)
             QVERIFY2(stored.contains(code), qPrintable(code));

@@ -102,7 +102,7 @@ class TstBoardStore : public QObject {
             QCOMPARE(r.rank, rankOnArrival[i]);
             ids << r.id;
         }
-        const QList<board::RankedEntry> top = m_store->top(0, 50);
+        const QList<board::RankedEntry> top = m_store->page(0, 50).entries;
         QCOMPARE(top.size(), finalOrder.size());
         for (qsizetype i = 0; i < top.size(); ++i) {
             QCOMPARE(top[i].rank, i + 1);
@@ -115,13 +115,13 @@ class TstBoardStore : public QObject {
         for (int i = 0; i < 7; ++i)
             QCOMPARE(m_store->add(entry(90 + i, 300000, QString::number(i))).outcome,
                      Store::Outcome::Added);
-        const QList<board::RankedEntry> page = m_store->top(2, 3);
+        const QList<board::RankedEntry> page = m_store->page(2, 3).entries;
         QCOMPARE(page.size(), 3);
         QCOMPARE(page[0].rank, 3);
         QCOMPARE(page[0].entry.score, 94);
         QCOMPARE(page[2].entry.score, 92);
-        QVERIFY(m_store->top(7, 3).isEmpty());
-        QCOMPARE(m_store->count(), 7);
+        QVERIFY(m_store->page(7, 3).entries.isEmpty());
+        QCOMPARE(m_store->page(0, 0).total, 7);
     }
 
     // The counts behind ranks, totals and deep pages follow every writer:
@@ -149,7 +149,7 @@ class TstBoardStore : public QObject {
         const Store::Page all = m_store->page(0, 1000);
         QVERIFY(all.ok);
         QCOMPARE(all.total, all.entries.size());
-        QCOMPARE(m_store->count(), all.entries.size());
+        QCOMPARE(m_store->page(0, 0).total, all.entries.size());
         const qsizetype n = all.entries.size();
         QCOMPARE(n, board::testing::TestDatabase::scalar(
                         m_location, QStringLiteral("SELECT COUNT(*) FROM scores"))
@@ -198,7 +198,7 @@ class TstBoardStore : public QObject {
         QVERIFY(two > one);
         writeElsewhere(QStringLiteral("DELETE FROM scores"));
         QVERIFY(m_store->changes() > two);
-        QCOMPARE(m_store->count(), 0);
+        QCOMPARE(m_store->page(0, 0).total, 0);
     }
 
     // The top page is looked at again once per interval whatever the rate of
@@ -242,7 +242,7 @@ class TstBoardStore : public QObject {
         board::Entry e = entry(101, 280123, QStringLiteral("code-1"));
         e.received = QDateTime(QDate(2026, 12, 21), QTime(23, 59, 58, 7), Qt::UTC);
         QCOMPARE(m_store->add(e).outcome, Store::Outcome::Added);
-        const board::Entry back = m_store->top(0, 1).value(0).entry;
+        const board::Entry back = m_store->page(0, 1).entries.value(0).entry;
         QCOMPARE(back.name, e.name);
         QCOMPARE(back.code, e.code);
         QCOMPARE(back.score, 101);
@@ -282,7 +282,7 @@ class TstBoardStore : public QObject {
         if (change == QLatin1String("time")) second.timeMs = first.timeMs + 1;
         QCOMPARE(m_store->add(second).outcome,
                  duplicate ? Store::Outcome::Duplicate : Store::Outcome::Added);
-        QCOMPARE(m_store->count(), duplicate ? 1 : 2);
+        QCOMPARE(m_store->page(0, 0).total, duplicate ? 1 : 2);
     }
 
     // Many clients sending one game at once, each with its own padding: the
@@ -304,7 +304,7 @@ class TstBoardStore : public QObject {
             t.join();
         QCOMPARE(added.load(), 1);
         QCOMPARE(duplicates.load(), 7);
-        QCOMPARE(m_store->count(), 1);
+        QCOMPARE(m_store->page(0, 0).total, 1);
     }
 
     // A database of schema version 1 holds one game several times, in codes of
@@ -355,10 +355,10 @@ class TstBoardStore : public QObject {
         QString error;
         QVERIFY2(store.open(location, error), qPrintable(error));
         QList<std::int64_t> ids;
-        for (const board::RankedEntry& r : store.top(0, 50))
+        for (const board::RankedEntry& r : store.page(0, 50).entries)
             ids << r.entry.id;
         QCOMPARE(ids, (QList<std::int64_t>{4, 1, 2}));
-        QCOMPARE(store.top(0, 1).value(0).entry.name, QStringLiteral("Di"));
+        QCOMPARE(store.page(0, 1).entries.value(0).entry.name, QStringLiteral("Di"));
         board::Entry again = board::judge(makeCode(a, 9), QStringLiteral("Gus"), kToday, {}).entry;
         QCOMPARE(store.add(again).outcome, Store::Outcome::Duplicate);
         Played d = a;
@@ -407,7 +407,7 @@ class TstBoardStore : public QObject {
             board::testing::TestDatabase::scalar(
                 location, QStringLiteral("SELECT COUNT(*) FROM schema_version WHERE version = 3")),
             QStringLiteral("1"));
-        QCOMPARE(stores.front()->count(), old ? 1 : 0);
+        QCOMPARE(stores.front()->page(0, 0).total, old ? 1 : 0);
     }
 
     void storesNamesAsGiven_data()
@@ -425,9 +425,9 @@ class TstBoardStore : public QObject {
         board::Entry e = entry(95, 300000, QStringLiteral("c"));
         e.name = name;
         QCOMPARE(m_store->add(e).outcome, Store::Outcome::Added);
-        QCOMPARE(m_store->top(0, 1).value(0).entry.name, name);
+        QCOMPARE(m_store->page(0, 1).entries.value(0).entry.name, name);
         QCOMPARE(m_store->add(entry(96, 1, QStringLiteral("d"))).outcome, Store::Outcome::Added);
-        QCOMPARE(m_store->count(), 2);
+        QCOMPARE(m_store->page(0, 0).total, 2);
     }
 
     void removeTakesAnEntryOff()
@@ -437,7 +437,7 @@ class TstBoardStore : public QObject {
         QVERIFY(m_store->remove(a.id));
         QVERIFY(!m_store->remove(a.id));
         QVERIFY(!m_store->remove(99999));
-        const QList<board::RankedEntry> top = m_store->top(0, 50);
+        const QList<board::RankedEntry> top = m_store->page(0, 50).entries;
         QCOMPARE(top.size(), 1);
         QCOMPARE(top[0].entry.id, b.id);
         QCOMPARE(top[0].rank, 1);
@@ -450,7 +450,7 @@ class TstBoardStore : public QObject {
         m_store = std::make_unique<Store>();
         QString error;
         QVERIFY2(m_store->open(m_location, error), qPrintable(error));
-        QCOMPARE(m_store->count(), 1);
+        QCOMPARE(m_store->page(0, 0).total, 1);
         QCOMPARE(m_store->add(kept).outcome, Store::Outcome::Duplicate);
     }
 
@@ -487,10 +487,10 @@ class TstBoardStore : public QObject {
         QCOMPARE(board::testing::TestDatabase::scalar(
                      m_location, QStringLiteral("SELECT MAX(version) FROM schema_version")),
                  QStringLiteral("3"));
-        QCOMPARE(m_store->count(), 3);
+        QCOMPARE(m_store->page(0, 0).total, 3);
         QCOMPARE(m_store->page(2, 5).entries.value(0).entry.code, QStringLiteral("c"));
         QCOMPARE(m_store->add(entry(96, 1000, QStringLiteral("d"))).rank, 2);
-        QCOMPARE(m_store->count(), 4);
+        QCOMPARE(m_store->page(0, 0).total, 4);
     }
 
     void refusesADatabaseOfANewerBoard()
@@ -565,10 +565,10 @@ class TstBoardStore : public QObject {
         QVERIFY(rows[2].endsWith(QLatin1Char(',') + good));
 
         out.clear();
-        const qint64 id = m_store->top(0, 1).value(0).entry.id;
+        const qint64 id = m_store->page(0, 1).entries.value(0).entry.id;
         QCOMPARE(board::keeper::remove(c, id), 0);
         QCOMPARE(board::keeper::remove(c, id), 1);
-        QCOMPARE(m_store->count(), 1);
+        QCOMPARE(m_store->page(0, 0).total, 1);
     }
 
     void defaultLocationFollowsXdg()

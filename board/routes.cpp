@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "board/routes.h"
+
+#include "board/game_files.h"
+#include "board/server.h"
+
+#include <QUrlQuery>
+
+namespace board {
+
+QString Request::param(const char* key) const
+{
+    const QUrlQuery q(QString::fromUtf8(query.data(), qsizetype(query.size())));
+    const QString k = QString::fromLatin1(key);
+    return q.hasQueryItem(k) ? q.queryItemValue(k, QUrl::FullyDecoded) : QString();
+}
+
+namespace {
+
+bool takes(const Route& r, std::string_view path)
+{
+    const bool prefix = r.path.size() > 1 && r.path.back() == '/';
+    return prefix ? path.starts_with(r.path) : path == r.path;
+}
+
+} // namespace
+
+void Routes::add(Route route) { m_routes.push_back(std::move(route)); }
+
+const Route* Routes::find(std::string_view method, std::string_view path, bool& pathKnown) const
+{
+    pathKnown = false;
+    const Route* best = nullptr;
+    for (const Route& r : m_routes) {
+        if (!takes(r, path)) continue;
+        pathKnown = true;
+        if (r.method == method || (method == "HEAD" && r.method == "GET"))
+            if (!best || r.path.size() > best->path.size()) best = &r;
+    }
+    return best;
+}
+
+bool Routes::json(std::string_view path) const
+{
+    const Route* best = nullptr;
+    for (const Route& r : m_routes)
+        if (takes(r, path) && (!best || r.path.size() > best->path.size())) best = &r;
+    return best && best->json;
+}
+
+void addBoardRoutes(Server& server, Service& s)
+{
+    using Kind = Route::Kind;
+    constexpr bool json = true;
+    constexpr bool text = false; // a page, a file, plain text
+    const auto always = [](std::function<Reply()> f) {
+        return [f = std::move(f)](const Request&) { return std::optional<Reply>(f()); };
+    };
+    const GameFiles& game = server.game();
+    Routes& routes = server.routes();
+    routes.setNotFound([&s] { return s.notFound(); });
+
+    routes.add({"GET", "/", Kind::Quick, text,
+                // From the cache without waiting, unless it is due for a look.
+                [&s](const Request&) { return s.cachedTopPage(); },
+                [&s](const Request&) { return s.topPage(); }});
+    routes.add({"GET", "/style.css", Kind::Quick, text, always([&s] { return s.styleSheet(); })});
+    routes.add({"GET", "/submit", Kind::Quick, text, always([&s] { return s.submitForm(); })});
+    routes.add({"POST", "/submit", Kind::Wait, text, {}, [&s](const Request& r) {
+                    return s.submitFromForm(QByteArray::fromStdString(r.body), r.client);
+                }});
+    routes.add({"POST", "/api/submit", Kind::Wait, json, {}, [&s](const Request& r) {
+                    return s.submitFromApi(QByteArray::fromStdString(r.body), r.client);
+                }});
+    routes.add({"GET",
+                "/scores.json",
+                Kind::Later,
+                json,
+                {},
+                {},
+                [&s](const Request& r, std::function<void(Reply)> send) {
+                    s.scores(r.param("offset"), r.param("limit"), r.param("after"),
+                             std::move(send));
+                }});
+    routes.add({"GET", "/healthz", Kind::Quick, text, always([&s] { return s.health(); })});
+    if (!game.empty())
+        routes.add({"GET", "/play/", Kind::Quick, text, [&game, &s](const Request& r) {
+                        std::optional<Reply> file = game.reply(r.path.substr(6), r.acceptsGzip);
+                        return file ? *file : s.notFound();
+                    }});
+    routes.add({"GET", "/metrics", Kind::Quick, text,
+                [&server, &s](const Request& r) -> std::optional<Reply> {
+                    if (!r.fromThisMachine && !server.options().publicMetrics) return s.notFound();
+                    return Reply{200, "text/plain; version=0.0.4; charset=utf-8",
+                                 server.metrics(s.counts(), s.storeHealthy())};
+                }});
+}
+
+} // namespace board
