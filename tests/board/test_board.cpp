@@ -3,6 +3,8 @@
 
 #include "raw_http.h"
 
+#include <QJsonDocument>
+
 namespace board::testing {
 
 namespace {
@@ -23,6 +25,30 @@ QByteArray TestBoard::get(const QByteArray& path) const
 {
     return exchange(port(), "GET " + path + " HTTP/1.1\r\nHost: b\r\n\r\n");
 }
+
+Played today(int score, const QString& time)
+{
+    Played p;
+    p.score = score;
+    p.time = time;
+    p.date = QDate::currentDate();
+    return p;
+}
+
+std::string apiBody(const QString& name, const QString& code)
+{
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("code"), code}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
+
+QJsonObject jsonOf(const HttpResult& r)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object();
+}
+
+QString textOf(const HttpResult& r) { return QString::fromStdString(r->body); }
 
 QStringList anyRate() { return {QStringLiteral("--max-per-minute"), QStringLiteral("0")}; }
 

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "code_maker.h"
 #include "http_client.h"
 #include "running_board.h"
 #include "test_database.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QStringList>
+
+#include <string>
 
 namespace board::testing {
 
@@ -34,6 +38,14 @@ class TestBoard : public RunningBoard {
 
 // A board's options that take any number of submissions from one address.
 QStringList anyRate();
+
+// A game played today, of `score` rounds in `time` seconds.
+Played today(int score = 95, const QString& time = QStringLiteral("300.5"));
+// A submission to /api/submit.
+std::string apiBody(const QString& name, const QString& code);
+// An answer's body as JSON, and as text.
+QJsonObject jsonOf(const HttpResult& r);
+QString textOf(const HttpResult& r);
 
 // The status of a raw answer (0 for none) and its body.
 int statusOf(const QByteArray& answer);

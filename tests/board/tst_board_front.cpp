@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The real server's HTTP front under clients that want to hold it up: crowds
-// of slow and silent connections while a visitor is timed, a header flood,
-// pipelined and malformed requests, stalled connections, an address that
-// opens too many, a server out of descriptors; and what an operator reads
-// from it: the access log, the metrics, --help.
+// The real server's HTTP front under clients that want to hold it up: 400
+// slow, silent or half-sending connections from four addresses while a
+// visitor is timed; a header flood (101 fields, a 17 KiB field, lines
+// without end) cut off with the server's memory read from /proc; pipelined
+// requests answered in order; malformed requests answered and closed at
+// once; each timeout; the cap per address; a server with 64 descriptors
+// that must accept again. And what an operator reads from it: the access
+// log's lines, /metrics (for this machine only behind a proxy), --help and
+// --version.
 #include "raw_http.h"
 #include "test_board.h"
 

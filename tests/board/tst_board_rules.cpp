@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The board's admission rules, its rate limit, the codes it finds in mails and
-// the escaping of its pages.
+// The board's rules as data tables, without a server or a database: each
+// reason the judge refuses a code or a name for (the code's checks, the
+// floor of seconds per round, the date against the board's tomorrow, the
+// name's length, control and direction characters, invisible and
+// default-ignorable code points, marks, lone surrogates) and what an
+// accepted entry holds; Accept-Encoding read for gzip; the rate limit per
+// address on a driven clock, and the quietest address forgotten when the
+// table is full; codes found in mails as the keeper's import reads them;
+// names shown as text on every page.
 #include "board/game_files.h"
 #include "board/mail_import.h"
 #include "board/pages.h"

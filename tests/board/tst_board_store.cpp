@@ -1,7 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The board's database, on SQLite or on PostgreSQL (QUILLORN_BOARD_POSTGRES):
-// ranking, one entry per game, the migration from the code as key, names
-// stored as given, and the keeper's commands.
+// The board's database through the store's public calls, on SQLite or on a
+// PostgreSQL server the test starts itself (QUILLORN_BOARD_POSTGRES, from
+// with_postgres.sh: a fresh cluster from Debian's postgresql in a temporary
+// folder, on a Unix socket only, run as nobody when the tests run as root):
+// the ranking by score, time and arrival, page by page by offset and by
+// cursor; the counts behind ranks and deep pages against a plain walk of the
+// table after other programs' inserts, deletes and updates; the change count
+// on every commit; the top page rebuilt once per interval and change on a
+// driven clock; every field kept; one entry per game, from many clients at
+// once too; the migration from the code as key, keeping the first of each
+// game, and the entries of an earlier schema counted; boards starting
+// together; names stored as given; removal; a database of a newer board or
+// out of reach refused; the keeper's import, list and CSV export; the
+// default location under XDG_STATE_HOME.
 #include "board/keeper.h"
 #include "board/schema.h"
 #include "board/service.h"
