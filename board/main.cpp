@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
@@ -48,18 +49,24 @@ constexpr char kUsage[] =
     "options:\n"
     "  --database PATH|URL         an SQLite file, or postgresql://user@host/db\n"
     "                              (default $XDG_STATE_HOME/quillorn/board.sqlite)\n"
-    "  --min-seconds-per-round S   refuse codes faster than this (default ${min-seconds-per-round})\n"
-    "  --max-per-minute N          submissions per address and minute (default ${max-per-minute}, 0: any)\n"
+    "  --min-seconds-per-round S   refuse codes faster than this (default "
+    "${min-seconds-per-round})\n"
+    "  --max-per-minute N          submissions per address and minute (default "
+    "${max-per-minute}, 0: any)\n"
     "  --threads N                 requests waiting for the database at once (default ${threads})\n"
     "  --behind-proxy              take the client's address from X-Real-IP\n"
     "  --max-connections N         connections open at once (default ${max-connections}, and\n"
     "                              no more than the open-files limit allows)\n"
     "  --max-connections-per-address N\n"
-    "                              connections one address may hold (default ${max-connections-per-address},\n"
+    "                              connections one address may hold (default "
+    "${max-connections-per-address},\n"
     "                              0: any; a proxy on this machine has no cap)\n"
-    "  --head-timeout S            for a request's head, from its first byte (default ${head-timeout})\n"
-    "  --body-timeout S            for a request's body, and for sending an answer (default ${body-timeout})\n"
-    "  --idle-timeout S            between requests on a kept-alive connection (default ${idle-timeout})\n"
+    "  --head-timeout S            for a request's head, from its first byte (default "
+    "${head-timeout})\n"
+    "  --body-timeout S            for a request's body, and for sending an answer (default "
+    "${body-timeout})\n"
+    "  --idle-timeout S            between requests on a kept-alive connection (default "
+    "${idle-timeout})\n"
     "  --public-metrics            answer /metrics to every client, not only this machine\n"
     "  --no-access-log             no line per request on standard output\n"
     "  --web DIR                   serve the game for browsers from DIR at /play/\n"
@@ -74,7 +81,7 @@ struct Arguments {
     QString command;
     QStringList positional;
     QString database;
-    QString listen; // HOST:PORT; empty: the server's own host and port
+    std::optional<QString> listen; // HOST:PORT; none: the server's own host and port
     QString name;
     bool csv = false;
     board::Limits limits;
@@ -197,7 +204,7 @@ bool splitListen(const QString& listen, QString& host, int& port)
 int serve(board::Store& store, const Arguments& a, const QString& database)
 {
     board::Server::Options options = a.server;
-    if (!a.listen.isEmpty() && !splitListen(a.listen, options.host, options.port))
+    if (a.listen && !splitListen(*a.listen, options.host, options.port))
         return usageError(QStringLiteral("--listen takes HOST:PORT"));
     options.maxConnections = std::max(1, std::min(options.maxConnections, raiseOpenFiles() - 32));
     // Errors go to standard error, once for each change of the database's health.

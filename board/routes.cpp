@@ -56,44 +56,48 @@ void addBoardRoutes(Server& server, Service& s)
     const auto always = [](std::function<Reply()> f) {
         return [f = std::move(f)](const Request&) { return std::optional<Reply>(f()); };
     };
+    // The top page from the cache without waiting, unless it is due for a
+    // look at the database.
+    const auto cachedTop = [&s](const Request&) { return s.cachedTopPage(); };
+    const auto top = [&s](const Request&) { return s.topPage(); };
+    const auto styleSheet = always([&s] { return s.styleSheet(); });
+    const auto submitForm = always([&s] { return s.submitForm(); });
+    const auto form = [&s](const Request& r) {
+        return s.submitFromForm(QByteArray::fromStdString(r.body), r.client);
+    };
+    const auto api = [&s](const Request& r) {
+        return s.submitFromApi(QByteArray::fromStdString(r.body), r.client);
+    };
+    const auto scores = [&s](const Request& r, std::function<void(Reply)> send) {
+        s.scores(r.param("offset"), r.param("limit"), r.param("after"), std::move(send));
+    };
+    const auto health = always([&s] { return s.health(); });
     const GameFiles& game = server.game();
+    const auto play = [&game, &s](const Request& r) {
+        std::optional<Reply> file = game.reply(r.path.substr(6), r.acceptsGzip);
+        return file ? *file : s.notFound();
+    };
+    const auto metrics = [&server, &s](const Request& r) -> std::optional<Reply> {
+        if (!r.fromThisMachine && !server.options().publicMetrics) return s.notFound();
+        return Reply{200, "text/plain; version=0.0.4; charset=utf-8",
+                     server.metrics(s.counts(), s.storeHealthy())};
+    };
+
     Routes& routes = server.routes();
     routes.setNotFound([&s] { return s.notFound(); });
-
-    routes.add({"GET", "/", Kind::Quick, text,
-                // From the cache without waiting, unless it is due for a look.
-                [&s](const Request&) { return s.cachedTopPage(); },
-                [&s](const Request&) { return s.topPage(); }});
-    routes.add({"GET", "/style.css", Kind::Quick, text, always([&s] { return s.styleSheet(); })});
-    routes.add({"GET", "/submit", Kind::Quick, text, always([&s] { return s.submitForm(); })});
-    routes.add({"POST", "/submit", Kind::Wait, text, {}, [&s](const Request& r) {
-                    return s.submitFromForm(QByteArray::fromStdString(r.body), r.client);
-                }});
-    routes.add({"POST", "/api/submit", Kind::Wait, json, {}, [&s](const Request& r) {
-                    return s.submitFromApi(QByteArray::fromStdString(r.body), r.client);
-                }});
-    routes.add({"GET",
-                "/scores.json",
-                Kind::Later,
-                json,
-                {},
-                {},
-                [&s](const Request& r, std::function<void(Reply)> send) {
-                    s.scores(r.param("offset"), r.param("limit"), r.param("after"),
-                             std::move(send));
-                }});
-    routes.add({"GET", "/healthz", Kind::Quick, text, always([&s] { return s.health(); })});
+    // clang-format off
+    //           method  path           kind         answers  quick, wait, later
+    routes.add({"GET",  "/",            Kind::Quick, text,    cachedTop, top});
+    routes.add({"GET",  "/style.css",   Kind::Quick, text,    styleSheet});
+    routes.add({"GET",  "/submit",      Kind::Quick, text,    submitForm});
+    routes.add({"POST", "/submit",      Kind::Wait,  text,    {}, form});
+    routes.add({"POST", "/api/submit",  Kind::Wait,  json,    {}, api});
+    routes.add({"GET",  "/scores.json", Kind::Later, json,    {}, {}, scores});
+    routes.add({"GET",  "/healthz",     Kind::Quick, text,    health});
     if (!game.empty())
-        routes.add({"GET", "/play/", Kind::Quick, text, [&game, &s](const Request& r) {
-                        std::optional<Reply> file = game.reply(r.path.substr(6), r.acceptsGzip);
-                        return file ? *file : s.notFound();
-                    }});
-    routes.add({"GET", "/metrics", Kind::Quick, text,
-                [&server, &s](const Request& r) -> std::optional<Reply> {
-                    if (!r.fromThisMachine && !server.options().publicMetrics) return s.notFound();
-                    return Reply{200, "text/plain; version=0.0.4; charset=utf-8",
-                                 server.metrics(s.counts(), s.storeHealthy())};
-                }});
+        routes.add({"GET", "/play/",    Kind::Quick, text,    play});
+    routes.add({"GET",  "/metrics",     Kind::Quick, text,    metrics});
+    // clang-format on
 }
 
 } // namespace board
