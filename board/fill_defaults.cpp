@@ -20,5 +20,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray text = board::withDefaults(QString::fromUtf8(in.readAll()), true).toUtf8();
+    // A name that is no default would go into the page as it is written.
+    if (const qsizetype at = text.indexOf("${"); at >= 0) {
+        std::fprintf(stderr, "fill_defaults: %s: no such default: %s\n", argv[1],
+                     text.mid(at, text.indexOf('}', at) + 1 - at).constData());
+        return 1;
+    }
     return out.write(text) == text.size() && out.flush() ? 0 : 1;
 }

@@ -368,10 +368,12 @@ class TstBoardFront : public QObject {
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(out.contains(says), qPrintable(out));
-        if (option == QLatin1String("--help"))
-            for (const char* word : {"add", "import", "list", "remove", "export", "--database",
-                                     "--max-connections-per-address", "--head-timeout"})
-                QVERIFY2(out.contains(QLatin1String(word)), word);
+        if (option != QLatin1String("--help")) return;
+        for (const char* word : {"add", "import", "list", "remove", "export", "--database",
+                                 "--max-connections-per-address", "--head-timeout"})
+            QVERIFY2(out.contains(QLatin1String(word)), word);
+        // Every default put in: none left as its name.
+        QVERIFY2(!out.contains(QLatin1String("${")), qPrintable(out));
     }
 };
 
