@@ -21,6 +21,8 @@ constexpr char kHelp[] =
     "\n"
     "  -h, --help        print this text\n"
     "  --version         print the version\n"
+    "  --history         print the games played so far, newest first\n"
+    "  --csv             with --history: as comma-separated values\n"
     "  -platform NAME    the Qt platform plug-in to use (xcb, wayland, offscreen, ...)\n"
     "  -display NAME     the X display to open the windows on\n"
     "\n"
@@ -50,8 +52,12 @@ CommandLine parseCommandLine(int argc, char** argv)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption history(QStringLiteral("history"));
+    const QCommandLineOption csv(QStringLiteral("csv"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(history);
+    parser.addOption(csv);
     for (const char* name : kQtValueOptions)
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), {}, QStringLiteral("value")));
@@ -70,6 +76,12 @@ CommandLine parseCommandLine(int argc, char** argv)
         line.action = CommandLine::Action::Help;
     } else if (parser.isSet(version)) {
         line.action = CommandLine::Action::Version;
+    } else if (parser.isSet(history)) {
+        line.action = CommandLine::Action::History;
+        line.csv = parser.isSet(csv);
+    } else if (parser.isSet(csv)) {
+        line.action = CommandLine::Action::Error;
+        line.error = QStringLiteral("--csv goes with --history.");
     }
     line.platform = parser.value(QStringLiteral("platform"));
     line.display = parser.value(QStringLiteral("display"));

@@ -6,13 +6,14 @@
 namespace app {
 
 // What the command line asks for. Read before the application object exists, so
-// that --help and --version need no display.
+// that --help, --version and --history need no display.
 struct CommandLine {
-    enum class Action { Play, Help, Version, Error };
+    enum class Action { Play, Help, Version, History, Error };
     Action action = Action::Play;
     QString error;    // one line, for Action::Error
     QString platform; // Qt's -platform, empty when not given
     QString display;  // Qt's -display, empty when not given
+    bool csv = false; // --history as CSV
 };
 
 CommandLine parseCommandLine(int argc, char** argv);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_line.h"
+#include "app/history_report.h"
 #include "app/start_failure.h"
 #include "app/translation.h"
 #include "game/game_state.h"
+#include "game/history.h"
 #include "platform/bundled_fonts.h"
 #include "platform/font_check.h"
 #include "platform/qt_runtime.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
         return 2;
     case app::CommandLine::Action::Help:
     case app::CommandLine::Action::Version: return app::printInfo(line.action);
+    case app::CommandLine::Action::History: return app::printHistory(line.csv);
     case app::CommandLine::Action::Play: break;
     }
 
@@ -41,7 +44,8 @@ int main(int argc, char** argv)
 
     game::GameState state;
     platform::QtRuntime runtime;
-    ui::Windows windows(state, runtime);
+    game::History history = game::History::forPlayer();
+    ui::Windows windows(state, runtime, &history);
     windows.start();
     // After the title window is made, so the check does not hold it up.
     if (const auto family = platform::arialStandInWithOtherMetrics())

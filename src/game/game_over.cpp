@@ -2,6 +2,7 @@
 // The end of a game: play stops, the summary shows and the window grows.
 #include "game/main_game.h"
 
+#include "game/personal_best.h"
 #include "game/rules.h"
 #include "game/texts.h"
 #include "platform/text.h"
@@ -29,6 +30,9 @@ void ShowScores(MainGame& game)
     c.cmdStart.setEnabled(false);
     c.lblScore.setCaption(rules::summaryText(s.Score, s.TotalTime));
     BuildValidationCode(game);
+    // After the code, whose step may count a mouse toggle the keyboard share then includes.
+    if (game.history && game.history->keep(playedGame(s, rt.dateText())))
+        c.lblScore.setCaption(withNewPersonalBest(c.lblScore.caption()));
 
     // A minimized window grows only once the player restores it. Blocking on
     // events, not polling, so the wait costs nothing.

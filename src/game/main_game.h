@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "game/history.h"
 #include "game/main_controls.h"
 #include "platform/runtime.h"
 
@@ -15,6 +16,8 @@ struct MainGame {
     platform::Runtime& runtime;
     QString scoreboardAddress;
     QString submitAddress;
+    // Where a finished game is kept; none in a game that keeps no history.
+    History* history = nullptr;
 };
 
 // The main window's load handler: width, version text, centring, Reset, ball stops.

@@ -84,7 +84,7 @@ struct ButtonRow {
 
 } // namespace
 
-FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime)
+FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime, game::History* history)
     : m_state(state), m_runtime(runtime), m_form(platform::Form::Scale::Pixel)
 {
     build();
@@ -124,6 +124,7 @@ FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime)
         .runtime = m_runtime,
         .scoreboardAddress = QString::fromUtf8(ui::config::kScoreboardAddress),
         .submitAddress = QString::fromUtf8(ui::config::kSubmitAddress),
+        .history = history,
     });
     wire();
 }

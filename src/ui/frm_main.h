@@ -22,7 +22,8 @@ namespace ui {
 // load() runs the load handler, once, before the window is first shown.
 class FrmMain {
   public:
-    FrmMain(game::GameState& state, platform::Runtime& runtime);
+    // A finished game is kept in history, when there is one.
+    FrmMain(game::GameState& state, platform::Runtime& runtime, game::History* history = nullptr);
     FrmMain(const FrmMain&) = delete;
     FrmMain& operator=(const FrmMain&) = delete;
     ~FrmMain();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_splash.h"
 
+#include "game/personal_best.h"
 #include "game/rules.h"
 #include "ui/frm_main.h"
 #include "ui/pictures.h"
@@ -94,15 +95,18 @@ class AfterFirstPaint final : public QObject {
 
 } // namespace
 
-FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, MainWindow frmMain)
-    : m_state(state), m_runtime(runtime), m_frmMain(std::move(frmMain)),
+FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, MainWindow frmMain,
+                     game::History* history)
+    : m_state(state), m_runtime(runtime), m_frmMain(std::move(frmMain)), m_history(history),
       m_form(platform::Form::Scale::Twip)
 {
     build();
 }
 
-FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain)
-    : FrmSplash(state, runtime, [&frmMain]() -> FrmMain& { return frmMain; })
+FrmSplash::FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain,
+                     game::History* history)
+    : FrmSplash(
+          state, runtime, [&frmMain]() -> FrmMain& { return frmMain; }, history)
 {}
 
 FrmSplash::~FrmSplash() = default;
@@ -146,6 +150,14 @@ void FrmSplash::build()
     m_lblDefault->widget()->setObjectName(QStringLiteral("lblDefault"));
     m_lblDefault->applyLook(
         Look{.foreground = platform::kRed, .bold = true, .align = Align::Center, .wordWrap = true});
+
+    // Under Begin, out of the way of the prompts; empty until a game has been kept.
+    m_lblBest = std::make_unique<platform::Label>(
+        m_form, m_history ? game::personalBestText(m_history->best()) : QString());
+    m_lblBest->setPlace(120, 3150, 5865, 225);
+    m_lblBest->widget()->setObjectName(QStringLiteral("lblBest"));
+    m_lblBest->applyLook(
+        Look{.foreground = platform::kWhite, .bold = true, .align = Align::Center});
 
     m_cmdBegin = std::make_unique<platform::Button>(m_form, SplashTexts::tr("Begin"));
     m_cmdBegin->setPlace(2520, 2760, 975, 375);

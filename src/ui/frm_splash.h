@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "game/history.h"
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/image.h"
@@ -26,8 +27,11 @@ class FrmSplash {
     // The main window, built on its first call.
     using MainWindow = std::function<FrmMain&()>;
 
-    FrmSplash(game::GameState& state, platform::Runtime& runtime, MainWindow frmMain);
-    FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain);
+    // The player's best shows from history, when there is one and it holds a game.
+    FrmSplash(game::GameState& state, platform::Runtime& runtime, MainWindow frmMain,
+              game::History* history = nullptr);
+    FrmSplash(game::GameState& state, platform::Runtime& runtime, FrmMain& frmMain,
+              game::History* history = nullptr);
     FrmSplash(const FrmSplash&) = delete;
     FrmSplash& operator=(const FrmSplash&) = delete;
     ~FrmSplash();
@@ -40,6 +44,7 @@ class FrmSplash {
     platform::Button& cmdBegin() { return *m_cmdBegin; }
     platform::Label& lblPressR() { return *m_lblPressR; }
     platform::Label& lblDefault() { return *m_lblDefault; }
+    platform::Label& lblBest() { return *m_lblBest; }
 
   private:
     void build();
@@ -52,6 +57,7 @@ class FrmSplash {
     game::GameState& m_state;
     platform::Runtime& m_runtime;
     MainWindow m_frmMain;
+    game::History* m_history;
     platform::Form m_form;
     bool m_loaded = false;
     bool m_mainLoaded = false;
@@ -59,7 +65,7 @@ class FrmSplash {
 
     std::array<std::unique_ptr<platform::Image>, 6> m_imgBlueBack;
     std::unique_ptr<platform::Image> m_image1;
-    std::unique_ptr<platform::Label> m_lblPressR, m_lblDefault;
+    std::unique_ptr<platform::Label> m_lblPressR, m_lblDefault, m_lblBest;
     std::unique_ptr<platform::Button> m_cmdBegin;
 };
 

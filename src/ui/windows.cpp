@@ -3,9 +3,10 @@
 
 namespace ui {
 
-Windows::Windows(game::GameState& state, platform::Runtime& runtime)
-    : m_state(state), m_runtime(runtime), m_frmGraph(state),
-      m_frmSplash(state, runtime, [this]() -> FrmMain& { return frmMain(); })
+Windows::Windows(game::GameState& state, platform::Runtime& runtime, game::History* history)
+    : m_state(state), m_runtime(runtime), m_history(history), m_frmGraph(state),
+      m_frmSplash(
+          state, runtime, [this]() -> FrmMain& { return frmMain(); }, history)
 {}
 
 void Windows::start()
@@ -17,7 +18,7 @@ void Windows::start()
 FrmMain& Windows::frmMain()
 {
     if (!m_frmMain) {
-        m_frmMain.emplace(m_state, m_runtime);
+        m_frmMain.emplace(m_state, m_runtime, m_history);
         m_frmMain->onShowGraph([this] { m_frmGraph.show(); });
     }
     return *m_frmMain;

@@ -17,7 +17,7 @@ namespace ui {
 // its first show.
 class Windows {
   public:
-    Windows(game::GameState& state, platform::Runtime& runtime);
+    Windows(game::GameState& state, platform::Runtime& runtime, game::History* history = nullptr);
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
@@ -33,6 +33,7 @@ class Windows {
   private:
     game::GameState& m_state;
     platform::Runtime& m_runtime;
+    game::History* m_history;
     std::optional<FrmMain> m_frmMain;
     FrmGraph m_frmGraph;
     FrmSplash m_frmSplash;
