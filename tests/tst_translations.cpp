@@ -4,6 +4,7 @@
 // own text already reaches past its place, as far as that). A text that does not
 // fit is to be shortened in its catalogue; the font stays as it is.
 #include "game/main_game.h"
+#include "game/personal_best.h"
 #include "game/rules.h"
 #include "scripted_runtime.h"
 #include "ui/frm_graph.h"
@@ -111,8 +112,12 @@ std::vector<Laid> everyText()
     lay("lblProjected", c.lblProjected, game::rules::projectedText(0.1));
     // A won round takes at most the computer's eight ticks of two seconds.
     lay("lblSpeed", c.lblSpeed, game::rules::speedText(15.999f, 15.999));
-    for (auto [score, total] : {std::pair{0, 0.0}, {1, 1.0}, {1, 2.5}, {3, 3.0}, {201, 3215.799}})
+    for (auto [score, total] : {std::pair{0, 0.0}, {1, 1.0}, {1, 2.5}, {3, 3.0}, {201, 3215.799}}) {
         lay("lblScore", c.lblScore, game::rules::summaryText(score, total));
+        if (score > 0)
+            lay("lblScore", c.lblScore,
+                game::withNewPersonalBest(game::rules::summaryText(score, total)));
+    }
     state.Score = 0;
     state.TotalTime = 0;
     game::BuildValidationCode(g);
@@ -122,6 +127,13 @@ std::vector<Laid> everyText()
             QCoreApplication::translate("frmSplash", "Enter desired key for: %1").arg(value));
     lay("lblPressR", splash.lblPressR(),
         QCoreApplication::translate("frmSplash", "Loading Quillorn..."));
+    // The title's best: a first game lost at once, one round of a second, and
+    // the widest numbers a game can leave.
+    for (const game::PersonalBest& best :
+         {game::PersonalBest{0, std::nullopt}, game::PersonalBest{1, 1.0},
+          game::PersonalBest{2, 2.5}, game::PersonalBest{5, 1.25}, game::PersonalBest{201, 15.999},
+          game::PersonalBest{1000000, 0.001}})
+        lay("lblBest", splash.lblBest(), game::personalBestText(best));
     return laid;
 }
 

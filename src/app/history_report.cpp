@@ -26,7 +26,13 @@ QList<game::PlayedGame> newestFirst(QList<game::PlayedGame> games)
 
 QString historyTable(const QList<game::PlayedGame>& oldestFirst)
 {
-    QString text = QStringLiteral("date        won  total s  s/round  keys  level\n");
+    QString text = QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                       .arg(QStringLiteral("date"), -10)
+                       .arg(QStringLiteral("won"), 4)
+                       .arg(QStringLiteral("total s"), 8)
+                       .arg(QStringLiteral("s/round"), 8)
+                       .arg(QStringLiteral("keys"), 5)
+                       .arg(QStringLiteral("level"), 6);
     for (const game::PlayedGame& g : newestFirst(oldestFirst))
         text += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                     .arg(g.date.toString(Qt::ISODate), -10)

@@ -43,8 +43,10 @@ QString StateFile::write(const QByteArray& bytes) const
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) return QStringLiteral("cannot make the folder %1").arg(folder);
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
+    // Unbuffered: Qt 6.4's commit() misses a write that fails while the buffer
+    // is flushed at close (a full disk) and puts the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         const QString error = file.errorString();
         file.cancelWriting();
         return error;

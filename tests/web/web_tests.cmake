@@ -4,6 +4,7 @@
 quillorn_test(tst_text LIBS platform)
 quillorn_test(tst_timer LIBS platform)
 quillorn_test(tst_rules LIBS game)
+quillorn_test(tst_history LIBS game)
 quillorn_test(tst_schedule LIBS scoring)
 quillorn_test(tst_code_reading LIBS scoring)
 quillorn_test(tst_code_changes LIBS scoring)

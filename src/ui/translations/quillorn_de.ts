@@ -299,5 +299,17 @@
         <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
         <translation>Für die Bestenliste brauchst du mindestens 90.  Inzwischen vielleicht mehr.  Sieh auf der Website unten nach.</translation>
     </message>
+    <message>
+        <source>Your best: %1 %2 won</source>
+        <translation>Dein Rekord: %1 %2 gewonnen</translation>
+    </message>
+    <message>
+        <source>Your best: %1 %2 won, %3 s per round</source>
+        <translation>Dein Rekord: %1 %2 gewonnen, %3 s pro Runde</translation>
+    </message>
+    <message>
+        <source>That is a new personal best.</source>
+        <translation>Das ist ein neuer persönlicher Rekord.</translation>
+    </message>
 </context>
 </TS>

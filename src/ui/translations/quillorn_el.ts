@@ -299,5 +299,17 @@
         <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
         <translation>Λυπούμαστε, χρειάζεστε τουλάχιστον 90 για να μπείτε στον πίνακα.  Ίσως και περισσότερα πια.  Δείτε τον ιστότοπο παρακάτω.</translation>
     </message>
+    <message>
+        <source>Your best: %1 %2 won</source>
+        <translation>Ρεκόρ: κερδίσατε %1 %2</translation>
+    </message>
+    <message>
+        <source>Your best: %1 %2 won, %3 s per round</source>
+        <translation>Ρεκόρ: κερδίσατε %1 %2, %3 δευτ. ανά γύρο</translation>
+    </message>
+    <message>
+        <source>That is a new personal best.</source>
+        <translation>Αυτό είναι νέο προσωπικό ρεκόρ.</translation>
+    </message>
 </context>
 </TS>

@@ -299,5 +299,17 @@
         <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
         <translation>Lo siento, necesitas al menos 90 para entrar en el marcador.  Quizá más a estas alturas.  Consulta la web de abajo.</translation>
     </message>
+    <message>
+        <source>Your best: %1 %2 won</source>
+        <translation>Tu récord: %1 %2</translation>
+    </message>
+    <message>
+        <source>Your best: %1 %2 won, %3 s per round</source>
+        <translation>Tu récord: %1 %2, %3 s por ronda</translation>
+    </message>
+    <message>
+        <source>That is a new personal best.</source>
+        <translation>Es un nuevo récord personal.</translation>
+    </message>
 </context>
 </TS>

@@ -299,5 +299,17 @@
         <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
         <translation>Désolé, il faut au moins 90 pour entrer au tableau des scores.  Peut-être plus aujourd’hui.  Voyez le site ci-dessous.</translation>
     </message>
+    <message>
+        <source>Your best: %1 %2 won</source>
+        <translation>Record&#xa0;: %1 %2</translation>
+    </message>
+    <message>
+        <source>Your best: %1 %2 won, %3 s per round</source>
+        <translation>Record&#xa0;: %1 %2, %3&#xa0;s par manche</translation>
+    </message>
+    <message>
+        <source>That is a new personal best.</source>
+        <translation>C&apos;est un nouveau record personnel.</translation>
+    </message>
 </context>
 </TS>

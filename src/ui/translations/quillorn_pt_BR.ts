@@ -299,5 +299,17 @@
         <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
         <translation>Desculpe, você precisa de pelo menos 90 para entrar no placar.  Talvez mais, a esta altura.  Veja o site abaixo.</translation>
     </message>
+    <message>
+        <source>Your best: %1 %2 won</source>
+        <translation>Seu recorde: %1 %2</translation>
+    </message>
+    <message>
+        <source>Your best: %1 %2 won, %3 s per round</source>
+        <translation>Seu recorde: %1 %2, %3 s por rodada</translation>
+    </message>
+    <message>
+        <source>That is a new personal best.</source>
+        <translation>É um novo recorde pessoal.</translation>
+    </message>
 </context>
 </TS>

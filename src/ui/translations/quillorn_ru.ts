@@ -303,5 +303,17 @@
         <source>Sorry, you&apos;ll need at least a 90 to get on the scoreboard.  Maybe more by now.  Check the website below.</source>
         <translation>Увы, чтобы попасть в таблицу рекордов, нужно хотя бы 90.  Сейчас, возможно, и больше.  Загляните на сайт ниже.</translation>
     </message>
+    <message>
+        <source>Your best: %1 %2 won</source>
+        <translation>Рекорд: выиграно %1 %2</translation>
+    </message>
+    <message>
+        <source>Your best: %1 %2 won, %3 s per round</source>
+        <translation>Рекорд: выиграно %1 %2, %3 с на раунд</translation>
+    </message>
+    <message>
+        <source>That is a new personal best.</source>
+        <translation>Это новый личный рекорд.</translation>
+    </message>
 </context>
 </TS>
