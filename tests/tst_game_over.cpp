@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "focus_mark.h"
+#include "game/history.h"
+#include "game/personal_best.h"
 #include "game/rules.h"
 #include "main_fixture.h"
 
+#include <QAccessible>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QWindow>
 
 #include <memory>
@@ -260,6 +265,63 @@ class TstGameOver : public QObject {
         QVERIFY(fixedAt(393)); // 6270
         c.cmdPlayAgain.click();
         QVERIFY(fixedAt(182));
+    }
+
+    void aBeatenBestIsSaidWithTheSummary_data()
+    {
+        QTest::addColumn<QList<game::PlayedGame>>("before");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<bool>("said");
+        const game::PlayedGame tenIn30{QDate(2027, 1, 1), 10, 30.0, 3.0, 100, 1};
+        QTest::newRow("the first game") << QList<game::PlayedGame>{} << 10 << 20.0 << false;
+        QTest::newRow("more rounds") << QList{tenIn30} << 11 << 44.0 << true;
+        QTest::newRow("faster rounds") << QList{tenIn30} << 2 << 5.0 << true;
+        QTest::newRow("neither") << QList{tenIn30} << 10 << 30.0 << false;
+        QTest::newRow("none won") << QList{tenIn30} << 0 << 0.0 << false;
+    }
+    void aBeatenBestIsSaidWithTheSummary()
+    {
+        QFETCH(QList<game::PlayedGame>, before);
+        QFETCH(int, score);
+        QFETCH(double, total);
+        QFETCH(bool, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.json"));
+        if (!before.isEmpty())
+            QVERIFY(platform::StateFile(path).write(game::historyJson(before)).isEmpty());
+        game::History history{platform::StateFile(path)};
+        f->g().history = &history;
+        f->state.Score = score;
+        f->state.TotalTime = total;
+        f->rt.date = QStringLiteral("1/2/2027");
+        loseARound();
+
+        const QString summary = game::rules::summaryText(score, total);
+        const QString shown = f->c().lblScore.caption();
+        QCOMPARE(shown, said ? summary + " That is a new personal best." : summary);
+        // A screen reader reads the label's text: the sentence comes with the summary.
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(f->c().lblScore.widget());
+        QVERIFY(label);
+        QCOMPARE(label->text(QAccessible::Name), shown);
+        // And the game is kept, whatever it beat.
+        game::History reread{platform::StateFile(path)};
+        QCOMPARE(reread.games().size(), before.size() + 1);
+        QCOMPARE(reread.games().last().wonRounds, score);
+        QCOMPARE(reread.games().last().date, QDate(2027, 1, 2));
+    }
+
+    // In a catalogue's language the sentence comes in it, after the summary.
+    void theNewBestSentenceIsInTheSummarysLanguage()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/i18n/quillorn_de.qm")));
+        QCoreApplication::installTranslator(&german);
+        const QString text = game::withNewPersonalBest(game::rules::summaryText(3, 7.5));
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(text, QStringLiteral("Du hast 3 Runden in 7.5 Sekunden gewonnen. 2.5 Sekunden pro "
+                                      "Runde. Das ist ein neuer persönlicher Rekord."));
     }
 };
 

@@ -2,12 +2,15 @@
 // The title window and key remapping.
 #include "fixture_per_test.h"
 #include "game/game_state.h"
+#include "game/history.h"
 #include "platform/key_code.h"
 #include "scripted_runtime.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 #include "ui/windows.h"
 
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -355,6 +358,52 @@ class TstTitle : public testing::FixturePerTest<TitleFixture> {
         QCOMPARE(f->rt.callsAfterEnd, 0);
         QCOMPARE(int(f->state.KeyMap[8]), 0);
         QVERIFY(!f->frmMain.form().shown());
+    }
+
+    void theTitleShowsThePersonalBest_data()
+    {
+        QTest::addColumn<QList<game::PlayedGame>>("games");
+        QTest::addColumn<QString>("text");
+        auto played = [](int won, double total) {
+            return game::PlayedGame{.date = QDate(2027, 1, 2),
+                                    .wonRounds = won,
+                                    .totalTime = total,
+                                    .secondsPerRound = won > 0 ? total / won : 0.0,
+                                    .keyboardShare = 100,
+                                    .level = game::levelReached(won)};
+        };
+        QTest::newRow("no game yet") << QList<game::PlayedGame>{} << QString();
+        QTest::newRow("one game") << QList{played(12, 30.25)}
+                                  << "Your best: 12 rounds won, 2.521 s per round";
+        QTest::newRow("one game, one round")
+            << QList{played(1, 2.5)} << "Your best: 1 round won, 2.5 s per round";
+        QTest::newRow("one game lost at once") << QList{played(0, 0)} << "Your best: 0 rounds won";
+        // The most rounds and the fastest rounds come from different games.
+        QTest::newRow("many games")
+            << QList{played(95, 300.5), played(0, 0), played(12, 30.25), played(40, 200)}
+            << "Your best: 95 rounds won, 2.521 s per round";
+    }
+    void theTitleShowsThePersonalBest()
+    {
+        QFETCH(QList<game::PlayedGame>, games);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.json"));
+        if (!games.isEmpty())
+            QVERIFY(platform::StateFile(path).write(game::historyJson(games)).isEmpty());
+        game::History history{platform::StateFile(path)};
+        testing::ScriptedRuntime rt;
+        game::GameState state;
+        ui::FrmMain frmMain(state, rt, &history);
+        ui::FrmSplash frmSplash(state, rt, frmMain, &history);
+        frmSplash.load();
+        frmSplash.show();
+        QCOMPARE(frmSplash.lblBest().caption(), text);
+        QCOMPARE(static_cast<QLabel*>(frmSplash.lblBest().widget())->text(), text);
+        // Below Begin, inside the window.
+        QRect place = frmSplash.lblBest().widget()->geometry();
+        QVERIFY(place.top() >= frmSplash.cmdBegin().widget()->geometry().bottom());
+        QVERIFY(frmSplash.form().client()->rect().contains(place));
     }
 };
 
