@@ -136,6 +136,17 @@ check_lost_while_minimized()
     pass "Play Again collapses the window to $SIZE_COLLAPSED"
 }
 
+# The game just lost is in the player's history, read back as a new start would.
+check_history_kept()
+{
+    local table row
+    table=$("$GAME" --history --csv) || fail "quillorn --history --csv failed after a game"
+    row=$(printf '%s\n' "$table" | sed -n 2p)
+    [ "$(printf '%s\n' "$table" | wc -l)" -eq 2 ] && [ "$row" = "$(date +%F),0,0.000,,0,1" ] ||
+        fail "after one game lost at once the history reads «$table»"
+    pass "the game is kept in the history: $row"
+}
+
 # Speed Graph opens the graph beside the main window; closing it leaves the game running.
 check_graph_window()
 {
@@ -213,6 +224,7 @@ main()
     check_start_round
     check_escape_minimizes
     check_lost_while_minimized
+    check_history_kept
     check_close_ends_game
     check_keyboard_game
     printf 'e2e_main: all checks passed in %ss on %s\n' $((SECONDS - t0)) "$DISPLAY"

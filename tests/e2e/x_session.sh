@@ -10,6 +10,8 @@
 E2E_TIMEOUT=${E2E_TIMEOUT:-90}   # seconds any single wait may take at most
 E2E_PIDS=()                      # processes this session started, killed on exit
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quillorn-e2e.XXXXXX") || exit 1
+# The games the tests play go into a history of their own, never the developer's.
+export XDG_STATE_HOME="$E2E_TMP/state"
 
 fail()
 {
