@@ -39,6 +39,11 @@ function(quillorn_web_program target)
         FILES ${fonts})
     # Embind's glue without eval, for the same policy.
     target_link_options(${target} PRIVATE "SHELL:-s DYNAMIC_EXECUTION=0")
+    # The player's state folder kept in IndexedDB from visit to visit.
+    target_link_options(${target} PRIVATE -lidbfs.js
+        "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/platform/state_folder.js")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+        ${PROJECT_SOURCE_DIR}/src/platform/state_folder.js)
     # Qt writes its own page beside the program, so the program is built in a
     # folder of its own and copied out.
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)

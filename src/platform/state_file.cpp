@@ -54,7 +54,7 @@ QString StateFile::write(const QByteArray& bytes) const
     if (!file.commit()) return file.errorString();
 #ifdef Q_OS_WASM
     // The page's files live in memory; this copies the folder into IndexedDB,
-    // where the next visit finds it (mounted by quillorn_state.js).
+    // where the next visit finds it (mounted by state_folder.js).
     EM_ASM(FS.syncfs(
         false, function(error) {
             if (error) console.warn('quillorn: cannot keep the state folder: ' + error);

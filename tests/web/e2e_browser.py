@@ -5,7 +5,8 @@ and the title shows (read from the canvas's pixels), Enter begins, 90 rounds
 are won by keys, the next is lost while the page is hidden behind another tab
 (the computer keeps real time there), the game over grows the window, the
 validation code is copied to the clipboard and read back by the keeper, and
-Exit shows the end page, whose Play again starts anew. The page is served by
+Exit shows the end page, whose Play again starts anew, and the title of the
+reloaded page shows the best of the game kept in the browser's storage. The page is served by
 the scoreboard at /play/, or, without one, by tests/web/page_server.py.
 Screenshots in BUILD_DIR/web-*.png.
 
@@ -13,6 +14,7 @@ Usage: e2e_browser.py BUILD_DIR [KEEPER [BOARD]]
 (the page as make web leaves it in BUILD_DIR; KEEPER and BOARD default to the
 native keeper and board make web builds in BUILD_DIR/host; "-" for BOARD
 serves the page without the board)"""
+import json
 import os
 import re
 import shutil
@@ -43,6 +45,11 @@ EXIT_BUTTON = (120, 5400, 1095, 375)
 BIT_LEFTS = (120, 600, 1080)
 BLUE_ROW_TOP = 1200
 BIT_SIZE = (495, 585)
+# The title window's line of the personal best, in twips.
+BEST_LINE = (120, 3150, 5865, 225)
+# Where the page keeps the player's state folder: IDBFS's database and store.
+STATE_DB, STATE_STORE = "/home/web_user/.local/state", "FILE_DATA"
+HISTORY_FILE = STATE_DB + "/quillorn/history.json"
 
 
 def px(twips):
@@ -127,6 +134,25 @@ def title_shows(game):
     return origin
 
 
+def stored_history(driver):
+    """The history file as the page's IndexedDB holds it, or None."""
+    return browser.evaluate(driver, """
+        new Promise((resolve) => {
+            const open = indexedDB.open(%r);
+            open.onerror = () => resolve(null);
+            open.onsuccess = () => {
+                const db = open.result;
+                if (!db.objectStoreNames.contains(%r)) { db.close(); resolve(null); return; }
+                const get = db.transaction(%r).objectStore(%r).get(%r);
+                get.onsuccess = () => {
+                    db.close();
+                    resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+                };
+                get.onerror = () => { db.close(); resolve(null); };
+            };
+        })""" % (STATE_DB, STATE_STORE, STATE_STORE, STATE_STORE, HISTORY_FILE), await_promise=True)
+
+
 def play(driver, url, keeper):
     driver.set_page_load_timeout(browser.WAIT)
     # The clipboard, for the code's copy; the page counts as focused while headless.
@@ -136,8 +162,9 @@ def play(driver, url, keeper):
     start = time.monotonic()
     driver.get(url)
     game = Game(driver, "game")
-    title_shows(game)
+    title = title_shows(game)
     check(True, "the title shows %.2f s after navigation" % (time.monotonic() - start))
+    check(game.ink(title, BEST_LINE) == 0, "a fresh browser's title shows no personal best")
     game.save("title")
     check(browser.evaluate(driver, "document.title") == "Quillorn", "the page is titled Quillorn")
 
@@ -233,9 +260,21 @@ def play(driver, url, keeper):
     check("Quillorn has ended." in browser.evaluate(driver, "document.body.innerText"),
           "Exit shows the end page")
     game.save("ended")
+    kept = json.loads(browser.poll("the history in the page's storage",
+                                   lambda: stored_history(driver)))
+    games = kept["games"]
+    check(len(games) == 1 and games[0]["wonRounds"] == WINS,
+          "the game is kept in IndexedDB: %d rounds won" % games[0]["wonRounds"])
     browser.evaluate(driver, "document.getElementById('again').click()")
-    title_shows(Game(driver, "again"))
+    again = Game(driver, "again")
+    title = title_shows(again)
     check(True, "Play again starts the game anew")
+    # The reload read the history back: its best is written under Begin.
+    browser.poll("the personal best on the reloaded title",
+                 lambda: again.ink(title, BEST_LINE) > 150)
+    check(True, "after the reload the title shows the personal best (%d white pixels)"
+          % again.ink(title, BEST_LINE))
+    again.save("title-best")
 
 
 def start_board(work):
