@@ -142,7 +142,7 @@ check_history_kept()
     local table row
     table=$("$GAME" --history --csv) || fail "quillorn --history --csv failed after a game"
     row=$(printf '%s\n' "$table" | sed -n 2p)
-    [ "$(printf '%s\n' "$table" | wc -l)" -eq 2 ] && [ "$row" = "$(date +%F),0,0.000,,0,1" ] ||
+    { [ "$(printf '%s\n' "$table" | wc -l)" -eq 2 ] && [ "$row" = "$(date +%F),0,0.000,,0,1" ]; } ||
         fail "after one game lost at once the history reads «$table»"
     pass "the game is kept in the history: $row"
 }
