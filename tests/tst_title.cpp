@@ -400,6 +400,7 @@ class TstTitle : public testing::FixturePerTest<TitleFixture> {
         frmSplash.show();
         QCOMPARE(frmSplash.lblBest().caption(), text);
         QCOMPARE(static_cast<QLabel*>(frmSplash.lblBest().widget())->text(), text);
+        QCOMPARE(frmSplash.lblBest().widget()->isVisible(), !text.isEmpty());
         // Below Begin, inside the window.
         QRect place = frmSplash.lblBest().widget()->geometry();
         QVERIFY(place.top() >= frmSplash.cmdBegin().widget()->geometry().bottom());

@@ -151,13 +151,15 @@ void FrmSplash::build()
     m_lblDefault->applyLook(
         Look{.foreground = platform::kRed, .bold = true, .align = Align::Center, .wordWrap = true});
 
-    // Under Begin, out of the way of the prompts; empty until a game has been kept.
-    m_lblBest = std::make_unique<platform::Label>(
-        m_form, m_history ? game::personalBestText(m_history->best()) : QString());
+    // Under Begin, out of the way of the prompts; hidden until a game has been
+    // kept, so a screen reader passes over it too.
+    const QString best = m_history ? game::personalBestText(m_history->best()) : QString();
+    m_lblBest = std::make_unique<platform::Label>(m_form, best);
     m_lblBest->setPlace(120, 3150, 5865, 225);
     m_lblBest->widget()->setObjectName(QStringLiteral("lblBest"));
     m_lblBest->applyLook(
         Look{.foreground = platform::kWhite, .bold = true, .align = Align::Center});
+    m_lblBest->setVisible(!best.isEmpty());
 
     m_cmdBegin = std::make_unique<platform::Button>(m_form, SplashTexts::tr("Begin"));
     m_cmdBegin->setPlace(2520, 2760, 975, 375);
