@@ -1,46 +1,21 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds Qt (qtbase only: Core, Gui, Widgets, Test) for WebAssembly once, from
-# Debian's source package of the host's Qt version, into the cache directory
-# scripts/web/qt_cache.sh names. Does nothing when that Qt is already complete.
-# JOBS sets parallelism.
+# Debian's source package of the host's Qt version (scripts/fetch_qt_source.sh
+# fetches it), into the cache directory scripts/web/qt_cache.sh names. Does
+# nothing when that Qt is already complete. JOBS sets parallelism.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 dest=$("$here/qt_cache.sh")
 prefix="$dest/qt"
 [ -f "$prefix/.complete" ] && exit 0
 
 jobs=${JOBS:-$(nproc)}
-version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 work="$dest/work"
 rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/sources" "$work/apt/cache/archives/partial"
-echo "web: building Qt $version for WebAssembly in $dest (once; about 5 minutes)"
-
-# The source comes through apt, from a sources list of our own so the
-# machine's apt configuration and package lists stay untouched; apt checks it
-# against the archive's signed index.
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-cat > "$work/apt/sources/qt-src.sources" <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: $codename-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-apt_opts="-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts=$work/apt/sources \
--o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache"
-# shellcheck disable=SC2086
-apt-get $apt_opts -qq update
-# shellcheck disable=SC2086
-(cd "$work" && apt-get $apt_opts -qq source --download-only "qt6-base=$version")
-(cd "$work" && dpkg-source -q -x qt6-base_*.dsc src >/dev/null)
+echo "web: building Qt for WebAssembly in $dest (once; about 5 minutes)"
+"$root/scripts/fetch_qt_source.sh" "$work"
 
 # The browser plug-in embeds three fonts of its own, 1.2 MB of the download;
 # the game bundles the one its windows are laid out for, which then draws every
@@ -60,6 +35,8 @@ ln -sf /usr/bin/emcc "$emsdk/upstream/emscripten/emcc"
 ln -sf /usr/bin/em++ "$emsdk/upstream/emscripten/em++"
 ln -sfn /usr/share/emscripten/cmake "$emsdk/upstream/emscripten/cmake"
 
+# The host Qt's CMake packages, which give the tools (moc, rcc) a cross build runs.
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 mkdir -p "$work/build"
 cd "$work/build"
 # Static and single-threaded, as the browser gives no shared libraries and a
@@ -69,8 +46,7 @@ EMSDK="$emsdk" "$work/src/configure" -prefix "$prefix" -platform wasm-emscripten
     -qt-host-path /usr -no-zstd -no-dbus -no-icu -no-feature-sql -no-feature-network \
     -no-feature-printsupport -no-feature-concurrent -no-feature-xml \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo
+    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" -DQt6HostInfo_DIR="$host_cmake/Qt6HostInfo"
 cmake --build . --parallel "$jobs"
 cmake --install .
 touch "$prefix/.complete"

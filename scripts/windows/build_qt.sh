@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds Qt (qtbase only) for 64-bit Windows once, from Debian's source package
-# of the host's Qt version, into the cache directory scripts/windows/qt_cache.sh
-# names. Does nothing when that Qt is already complete. JOBS sets parallelism.
+# of the host's Qt version (scripts/fetch_qt_source.sh fetches it), into the
+# cache directory scripts/windows/qt_cache.sh names. Does nothing when that Qt
+# is already complete. JOBS sets parallelism.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -11,42 +12,17 @@ prefix="$dest/qt"
 [ -f "$prefix/.complete" ] && exit 0
 
 jobs=${JOBS:-$(nproc)}
-version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 work="$dest/work"
 rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/sources"
-echo "windows: building Qt $version for Windows in $dest (once; about 10-40 minutes)"
-
-# The source comes through apt, but from a sources list of our own so the
-# machine's apt configuration and package lists stay untouched. apt checks
-# every file against the archive's signed index (the keyring named below).
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-cat > "$work/apt/sources/qt-src.sources" <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: $codename-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-apt_opts="-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts=$work/apt/sources \
--o Dir::State::Lists=$work/apt/lists -o Dir::Cache=$work/apt/cache"
-mkdir -p "$work/apt/cache/archives/partial"
-# shellcheck disable=SC2086
-apt-get $apt_opts -qq update
-# shellcheck disable=SC2086
-(cd "$work" && apt-get $apt_opts -qq source --download-only "qt6-base=$version")
-(cd "$work" && dpkg-source -q -x qt6-base_*.dsc src >/dev/null)
+echo "windows: building Qt for Windows in $dest (once; about 10-40 minutes)"
+"$root/scripts/fetch_qt_source.sh" "$work"
 
 # Qt records the toolchain file's path, so it is kept beside the installed Qt.
 mkdir -p "$prefix"
 cp "$root/cmake/windows/mingw-w64-x86_64.cmake" "$dest/toolchain.cmake"
 
+# The host Qt's CMake packages, which give the tools (moc, rcc) a cross build runs.
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 mkdir -p "$work/build"
 cd "$work/build"
 # No tablet events: the +dfsg tarball lacks the 3rd-party headers they need.
@@ -56,7 +32,7 @@ cd "$work/build"
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent \
     -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-icu \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$dest/toolchain.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake"
 cmake --build . --parallel "$jobs"
 cmake --install .
 touch "$prefix/.complete"
