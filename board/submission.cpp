@@ -21,6 +21,7 @@ constexpr int kMaxMarks = 2;
 
 // What a consistent code holds, in the board's types.
 struct CodeFacts {
+    QString code; // cleaned, as stored
     int score = 0;
     std::int64_t timeMs = 0;
     QString timeText;
@@ -39,9 +40,9 @@ std::int64_t milliseconds(const QString& timeText)
 }
 
 // The shared reading of a code: consistent means this game could have written it.
-bool readCode(const QString& code, CodeFacts& facts, Refusal& refusal)
+bool readCode(QStringView pasted, CodeFacts& facts, Refusal& refusal)
 {
-    const scoring::Decoded d = scoring::decode(QStringView(code));
+    const scoring::Decoded d = scoring::decode(pasted);
     if (!d.ok()) {
         const QString why = d.verdict == scoring::Verdict::Malformed
                                 ? QStringLiteral("This is not a validation code: %1.")
@@ -56,6 +57,7 @@ bool readCode(const QString& code, CodeFacts& facts, Refusal& refusal)
     facts.version = r.version;
     facts.played = r.played;
     facts.keyboard = r.keyboardShare;
+    facts.code = QString::fromLatin1(d.code);
     return true;
 }
 
@@ -111,23 +113,6 @@ QString invisibility(const QList<uint>& chars)
 }
 
 } // namespace
-
-QString cleanCode(QStringView pasted)
-{
-    QString code;
-    code.reserve(pasted.size());
-    for (QStringView line : pasted.split(QLatin1Char('\n'))) {
-        // Mail quoting, any depth: "> ", ">>", "> > ".
-        while (!line.isEmpty() && (line.front() == QLatin1Char('>') || line.front().isSpace()))
-            line = line.mid(1);
-        // A quoted-printable soft break: "=" at the end of a wrapped line.
-        line = line.trimmed();
-        if (line.endsWith(QLatin1Char('='))) line.chop(1);
-        for (const QChar c : line)
-            if (!c.isSpace()) code.append(c);
-    }
-    return code;
-}
 
 QString fromFormBytes(QByteArrayView bytes)
 {
@@ -189,9 +174,8 @@ bool checkName(QStringView raw, QString& name, Refusal& refusal)
 Judgement judge(QStringView pastedCode, QStringView rawName, QDate today, const Limits& limits)
 {
     Judgement j;
-    const QString code = cleanCode(pastedCode);
     CodeFacts facts;
-    if (!readCode(code, facts, j.refusal)) return j;
+    if (!readCode(pastedCode, facts, j.refusal)) return j;
     if (facts.played > today.addDays(limits.slackDays)) {
         j.refusal = {QStringLiteral("future-date"),
                      QStringLiteral("This code is dated %1, after today.")
@@ -210,7 +194,7 @@ Judgement judge(QStringView pastedCode, QStringView rawName, QDate today, const 
     if (!checkName(rawName, name, j.refusal)) return j;
     j.accepted = true;
     j.entry.name = name;
-    j.entry.code = code;
+    j.entry.code = facts.code;
     j.entry.score = facts.score;
     j.entry.timeMs = facts.timeMs;
     j.entry.timeText = facts.timeText;

@@ -31,11 +31,6 @@ struct Judgement {
     Entry entry;     // when accepted: everything but id and received
 };
 
-// The code as pasted from a mail: wrapped over lines (with a quoted-printable
-// "=" at a line's end or not), quoted with "> ", with blanks anywhere. Only
-// the characters of the code are left.
-QString cleanCode(QStringView pasted);
-
 // A display name: 1 to 24 characters after trimming, letters of any script,
 // nothing that moves the cursor or turns the text around ("name-control"),
 // and nothing that hides what it shows ("name-invalid"): a lone surrogate,
@@ -49,7 +44,8 @@ bool checkName(QStringView raw, QString& name, Refusal& refusal);
 QString fromFormBytes(QByteArrayView bytes);
 
 // The whole admission of one submission, short of the duplicate check, which
-// only the database can make without a race.
+// only the database can make without a race. The code is cleaned as
+// scoring::cleanCode does for every path a code comes in by.
 Judgement judge(QStringView pastedCode, QStringView rawName, QDate today, const Limits& limits);
 
 } // namespace board

@@ -48,6 +48,11 @@ class TstCodeReading : public QObject {
         QTest::newRow("wrapped by a mail program")
             << kExample.left(40) + "\r\n  " + kExample.mid(40);
         QTest::newRow("blanks around") << " \t" + kExample + " ";
+        QByteArray lower = kExample;
+        lower.replace("0C", "0c").replace("0F", "0f").replace("1D", "1d");
+        QTest::newRow("lower-case digits") << lower;
+        QTest::newRow("quoted, with a soft break")
+            << "> " + kExample.left(40) + "=\r\n> " + kExample.mid(40);
     }
     void readsTheExample()
     {
@@ -110,10 +115,9 @@ class TstCodeReading : public QObject {
     {
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<Refusal>("refusal");
-        QByteArray noX = kExample, capitalX = kExample, lower = kExample, notHex = kExample;
+        QByteArray noX = kExample, capitalX = kExample, notHex = kExample;
         noX.replace('x', "");
         capitalX.replace('x', 'X');
-        lower.replace("0C", "0c");
         notHex[notHex.size() - 1] = 'G';
         const QByteArray hex = kExample.mid(8); // from the second "x" on
         QTest::newRow("empty") << QByteArray() << Refusal::Empty;
@@ -123,7 +127,6 @@ class TstCodeReading : public QObject {
         QTest::newRow("three x") << kExample + "x" << Refusal::Separators;
         QTest::newRow("capital X") << capitalX << Refusal::Separators;
         QTest::newRow("odd number of digits") << kExample.chopped(1) << Refusal::OddLength;
-        QTest::newRow("lower-case digit") << lower << Refusal::HexDigit;
         QTest::newRow("not a hexadecimal digit") << notHex << Refusal::HexDigit;
         QTest::newRow("NUL byte") << kExample.left(20) + QByteArray(1, '\0') + kExample.mid(21)
                                   << Refusal::HexDigit;
@@ -305,6 +308,44 @@ class TstCodeReading : public QObject {
         code[index] = digit;
         const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QVERIFY(!d.ok());
+        verifySound(code, d);
+    }
+
+    // A refusal names the character as a person reads it, and where it is.
+    void namesTheCharacterRefused_data()
+    {
+        QTest::addColumn<QByteArray>("character");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a letter") << QByteArray("g") << 6 << QStringLiteral("the letter g");
+        QTest::newRow("a capital letter") << QByteArray("G") << 1 << QStringLiteral("the letter G");
+        QTest::newRow("punctuation") << QByteArray(",") << 10 << QStringLiteral("the comma");
+        QTest::newRow("a quote") << QByteArray("\"") << 2 << QStringLiteral("the double quote");
+        QTest::newRow("beyond ASCII")
+            << QByteArray("\xc3\xa9") << 3 << QStringLiteral("the character U+00E9");
+        QTest::newRow("beyond the BMP")
+            << QByteArray("\xf0\x9f\x98\x80") << 4 << QStringLiteral("the character U+1F600");
+        QTest::newRow("a control character")
+            << QByteArray("\x07") << 5 << QStringLiteral("the control character U+0007");
+        QTest::newRow("NUL") << QByteArray(1, '\0') << 7
+                             << QStringLiteral("the control character U+0000");
+        QTest::newRow("not UTF-8")
+            << QByteArray("\xff") << 8 << QStringLiteral("the character U+FFFD");
+    }
+    void namesTheCharacterRefused()
+    {
+        QFETCH(QByteArray, character);
+        QFETCH(int, place);
+        QFETCH(QString, named);
+        const qsizetype hex = kExample.lastIndexOf('x') + 1;
+        QByteArray code = kExample;
+        code.replace(hex + place - 1, 1, character);
+        const scoring::Decoded d = scoring::decode(QByteArrayView(code));
+        QCOMPARE(d.refusal, Refusal::HexDigit);
+        QCOMPARE(d.reason,
+                 QStringLiteral("%1 at place %2 of the hexadecimal part is not 0-9 or A-F")
+                     .arg(named)
+                     .arg(place));
         verifySound(code, d);
     }
 

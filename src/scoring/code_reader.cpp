@@ -3,9 +3,12 @@
 #include "scoring/schedule.h"
 #include "scoring/validation_code.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace scoring {
 
@@ -59,11 +62,6 @@ bool printable(char c)
     return (u >= 0x20 && u < 0x7F) || u >= 0xA0;
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // m/d/yyyy in ASCII digits, month and day without a leading zero: 2/14/2000.
 Refusal readDate(QByteArrayView s, QDate& date)
 {
@@ -98,6 +96,37 @@ Refusal checkPadding(QByteArrayView w)
     return Refusal::None;
 }
 
+// clang-format off
+constexpr std::pair<char, const char*> kPunctuationNames[] = {
+    {'!', "the exclamation mark"}, {'"', "the double quote"}, {'#', "the number sign"},
+    {'$', "the dollar sign"}, {'%', "the per cent sign"}, {'&', "the ampersand"},
+    {'\'', "the apostrophe"}, {'(', "the opening parenthesis"}, {')', "the closing parenthesis"},
+    {'*', "the asterisk"}, {'+', "the plus sign"}, {',', "the comma"}, {'-', "the hyphen"},
+    {'.', "the full stop"}, {'/', "the slash"}, {':', "the colon"}, {';', "the semicolon"},
+    {'<', "the less-than sign"}, {'=', "the equals sign"}, {'>', "the greater-than sign"},
+    {'?', "the question mark"}, {'@', "the at sign"}, {'[', "the opening bracket"},
+    {'\\', "the backslash"}, {']', "the closing bracket"}, {'^', "the caret"},
+    {'_', "the underscore"}, {'`', "the grave accent"}, {'{', "the opening brace"},
+    {'|', "the vertical bar"}, {'}', "the closing brace"}, {'~', "the tilde"},
+};
+// clang-format on
+
+// The first character of `s` (UTF-8) as a person reads it: "the letter g", "the
+// comma", "the character U+00E9". Printable ASCII, as every reason is.
+QString spokenCharacter(QByteArrayView s)
+{
+    const QList<uint> chars = QString::fromUtf8(s.first(std::min<qsizetype>(s.size(), 4))).toUcs4();
+    const uint c = chars.isEmpty() ? 0xFFFD : chars.front();
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return QStringLiteral("the letter %1").arg(QChar(char16_t(c)));
+    for (const auto& [mark, name] : kPunctuationNames)
+        if (c == static_cast<uint>(mark)) return QString::fromLatin1(name);
+    const QString code = QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return (c < 0x20 || c == 0x7F ? QStringLiteral("the control character U+")
+                                  : QStringLiteral("the character U+")) +
+           code;
+}
+
 // Splits the code at its two "x" and unscrambles the bytes of its hexadecimal part.
 Refused readCode(const QByteArray& code, Reading& r)
 {
@@ -115,13 +144,14 @@ Refused readCode(const QByteArray& code, Reading& r)
         return {Refusal::ClearScoreForm};
     if (!isTimeText(r.clearTime)) return {Refusal::ClearTimeForm};
     if (hex.isEmpty()) return {Refusal::NoRecord};
+    // Everything before the first character refused is ASCII, so its place counts
+    // characters as a person does.
     for (qsizetype i = 0; i < hex.size(); ++i)
         if (hexValue(hex[i]) < 0)
-            return {
-                Refusal::HexDigit,
-                QStringLiteral("byte 0x%1 at place %2 of the hexadecimal part is not 0-9 or A-F")
-                    .arg(static_cast<unsigned char>(hex[i]), 2, 16, QLatin1Char('0'))
-                    .arg(i + 1)};
+            return {Refusal::HexDigit,
+                    QStringLiteral("%1 at place %2 of the hexadecimal part is not 0-9 or A-F")
+                        .arg(spokenCharacter(hex.sliced(i)))
+                        .arg(i + 1)};
     if (hex.size() % 2 != 0) return {Refusal::OddLength};
     const qsizetype length = hex.size() / 2;
     if (length < kMinWorkingLength || length > kMaxWorkingLength)
@@ -271,20 +301,25 @@ double allowedTotalTime(std::int64_t score)
            static_cast<double>(std::max<std::int64_t>(score, 0)) * kLatePerRound;
 }
 
-Decoded decode(QByteArrayView raw)
+namespace {
+
+Decoded decodeClean(QByteArray code)
 {
     Decoded d;
-    QByteArray code(raw.size(), Qt::Uninitialized);
-    code.truncate(std::remove_copy_if(raw.begin(), raw.end(), code.data(), isBlank) - code.data());
     Refused refused = readCode(code, d.reading);
     if (refused.refusal == Refusal::None) refused = checkRecord(d.reading, d.record);
     d.refusal = refused.refusal;
     d.verdict = verdictOf(d.refusal);
     d.reason = refused.detail.isEmpty() ? message(d.refusal) : refused.detail;
     if (!d.ok()) d.record = {};
+    d.code = std::move(code);
     return d;
 }
 
-Decoded decode(QStringView code) { return decode(QByteArrayView(code.toUtf8())); }
+} // namespace
+
+Decoded decode(QByteArrayView code) { return decodeClean(cleanCode(code)); }
+
+Decoded decode(QStringView code) { return decodeClean(cleanCode(code)); }
 
 } // namespace scoring

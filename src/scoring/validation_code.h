@@ -123,6 +123,7 @@ struct Record {
 };
 
 struct Decoded {
+    QByteArray code; // as cleaned (cleanCode), what a board stores
     Verdict verdict = Verdict::Malformed;
     Refusal refusal = Refusal::Empty;
     QString reason; // one line, empty when consistent; printable ASCII only
@@ -131,9 +132,17 @@ struct Decoded {
     bool ok() const { return verdict == Verdict::Consistent; }
 };
 
-// Reads a code back and judges whether this game could have written it. Blanks and
-// line breaks anywhere are ignored, as mail programs wrap long lines. Safe on any
-// input: linear time, no out of bounds.
+// A code as pasted from a mail or typed: wrapped over lines (with a quoted-printable
+// "=" at a line's end or not), quoted with "> ", blanks anywhere, hexadecimal digits
+// of either case. What is left is the code in the game's own form (upper-case
+// digits), in UTF-8, and whatever else was there for the reader to refuse. Every
+// path a code comes in by (the keeper, the board's form, API, add and import) is
+// read through this, so that a code has one verdict.
+QByteArray cleanCode(QStringView pasted);
+QByteArray cleanCode(QByteArrayView pastedUtf8);
+
+// Reads a code back, after cleanCode, and judges whether this game could have written
+// it. Safe on any input: linear time, no out of bounds.
 Decoded decode(QByteArrayView code);
 Decoded decode(QStringView code);
 

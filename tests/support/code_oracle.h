@@ -13,11 +13,14 @@
 // what is wrong. Shared by the tests and the fuzzer.
 namespace testing {
 
-inline QByteArray withoutBlanks(QByteArrayView code)
+// What cleaning may drop from a code the game wrote: blanks, quoting and soft breaks;
+// and what it may change: the case of its hexadecimal digits.
+inline QByteArray asWritten(QByteArrayView code)
 {
     QByteArray out;
     for (char c : code)
-        if (!QByteArrayView(" \t\r\n\v\f").contains(c)) out.append(c);
+        if (!QByteArrayView(" \t\r\n\v\f>=").contains(c))
+            out.append(c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c);
     return out;
 }
 
@@ -64,7 +67,7 @@ inline QString codeOracle(QByteArrayView input, const scoring::Decoded& d)
                             .date = date,
                             .keyboardShare = r.keyboardShare},
                            scoring::Padding{d.reading.working.first(6), d.reading.working.last(9)});
-    if (again.text.toLatin1() != withoutBlanks(input))
+    if (again.text.toLatin1() != asWritten(input) || again.text.toLatin1() != d.code)
         return QStringLiteral("the writer makes another code of the values read: ") + again.text;
     return {};
 }
