@@ -9,9 +9,11 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int kUsage = 2;
 
 // A mailbox line has at most 998 bytes; the rest of a longer one cannot be a code.
 constexpr qsizetype kMaxLine = 64 * 1024;
+constexpr std::size_t kBlock = 64 * 1024;
 
 constexpr char kHelp[] =
     "usage: quillorn-keeper [CODE | -]\n"
@@ -121,19 +124,29 @@ int readStandardInput()
         }
     };
 
+    // Whole lines of each block go to the finder as they stand; only a line
+    // cut by the block's end is copied, to be joined with the next block.
     QByteArray line;
-    char buffer[4096];
+    std::vector<char> buffer(kBlock);
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        for (const char c : QByteArrayView(buffer, static_cast<qsizetype>(got))) {
-            if (c == '\n') {
+    const auto keep = [&line](QByteArrayView piece) {
+        line.append(piece.first(std::min(piece.size(), kMaxLine - line.size())));
+    };
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
+        QByteArrayView block(buffer.data(), static_cast<qsizetype>(got));
+        for (qsizetype end = block.indexOf('\n'); end >= 0; end = block.indexOf('\n')) {
+            const QByteArrayView piece = block.first(end);
+            if (line.isEmpty()) {
+                finder.addLine(piece.first(std::min(piece.size(), kMaxLine)));
+            } else {
+                keep(piece);
                 finder.addLine(line);
                 line.clear();
-                reportFound();
-            } else if (line.size() < kMaxLine) {
-                line.append(c);
             }
+            reportFound();
+            block = block.sliced(end + 1);
         }
+        keep(block);
     }
     if (std::ferror(stdin)) {
         complain(QByteArray("cannot read standard input: ") + std::strerror(errno));
