@@ -1,30 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "board/mail_import.h"
 
+// GMime (on GLib) before Qt, whose "signals" keyword would clash with GLib's headers.
+#include <gmime/gmime.h>
+
 #include "scoring/code_finder.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
+
 namespace board {
 
 namespace {
 
-QString senderName(const QString& header)
+// The name in a From: header, as GMime reads the address (quoted names,
+// comments, RFC 2047 encoded words in any charset, folded lines); without a
+// name, the part of the address before "@".
+QString senderName(const QByteArray& header)
 {
-    static const QRegularExpression angle(QStringLiteral("^(.*?)\\s*<([^>]*)>"));
-    QString display = header.trimmed();
-    QString address = display;
-    if (const auto m = angle.match(display); m.hasMatch()) {
-        display = m.captured(1).trimmed();
-        address = m.captured(2).trimmed();
-    } else if (display.contains(QLatin1Char('@'))) {
-        display.clear();
-    }
-    if (display.size() >= 2 && display.startsWith(QLatin1Char('"')) &&
-        display.endsWith(QLatin1Char('"')))
-        display = display.mid(1, display.size() - 2).trimmed();
-    if (!display.isEmpty()) return display;
+    static std::once_flag initialised;
+    std::call_once(initialised, g_mime_init);
+    const std::unique_ptr<InternetAddressList, decltype(&g_object_unref)> list(
+        internet_address_list_parse(nullptr, header.constData()), g_object_unref);
+    if (!list || internet_address_list_length(list.get()) == 0) return {};
+    InternetAddress* first = internet_address_list_get_address(list.get(), 0);
+    const QString name = QString::fromUtf8(internet_address_get_name(first)).trimmed();
+    if (!name.isEmpty() || !INTERNET_ADDRESS_IS_MAILBOX(first)) return name;
+    const QString address =
+        QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(first)));
     return address.section(QLatin1Char('@'), 0, 0);
 }
 
@@ -57,7 +63,7 @@ QList<MailedCode> findMailedCodes(const QString& text)
         else if (nameLike(above))
             c.name = above;
         else
-            c.name = senderName(QString::fromUtf8(f.sender));
+            c.name = senderName(f.sender);
         found.append(c);
     }
     return found;

@@ -325,6 +325,38 @@ class TstBoardRules : public QObject {
         QCOMPARE(found[3].code, d);
     }
 
+    // A code's name from its mail's sender: the display name, RFC 2047 encoded
+    // words decoded whatever their charset, else the address before "@".
+    void namesTheSender_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QString>("name");
+        // clang-format off
+        QTest::newRow("quoted") << QByteArray("\"Ann Example\" <ann@example.net>") << QStringLiteral("Ann Example");
+        QTest::newRow("bare address") << QByteArray("bo@example.net") << QStringLiteral("bo");
+        QTest::newRow("plain name") << QByteArray("Di <di@example.net>") << QStringLiteral("Di");
+        QTest::newRow("a comma, quoted") << QByteArray("\"Lee, Ann\" <ann@example.net>") << QStringLiteral("Lee, Ann");
+        QTest::newRow("base64, UTF-8") << QByteArray("=?UTF-8?B?Sm9zw6k=?= <jose@example.net>") << QStringLiteral("Jos\u00e9");
+        QTest::newRow("Q, UTF-8, lower case") << QByteArray("=?utf-8?q?Zo=C3=AB_Smith?= <z@example.net>") << QStringLiteral("Zo\u00eb Smith");
+        QTest::newRow("Q, Latin-1") << QByteArray("=?ISO-8859-1?Q?J=F6rg?= <j@example.net>") << QStringLiteral("J\u00f6rg");
+        QTest::newRow("two words joined") << QByteArray("=?UTF-8?Q?Ann?= =?UTF-8?Q?_Lee?= <a@example.net>") << QStringLiteral("Ann Lee");
+        QTest::newRow("encoded and plain") << QByteArray("=?UTF-8?B?Sm9zw6k=?= Lee <jose@example.net>") << QStringLiteral("Jos\u00e9 Lee");
+        QTest::newRow("encoded, quoted by mistake") << QByteArray("\"=?UTF-8?B?Sm9zw6k=?=\" <jose@example.net>") << QStringLiteral("Jos\u00e9");
+        QTest::newRow("Cyrillic, KOI8-R") << QByteArray("=?KOI8-R?B?78zF0w==?= <o@example.net>") << QStringLiteral("\u041e\u043b\u0435\u0441");
+        // clang-format on
+    }
+    void namesTheSender()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QString, name);
+        const QString code = makeCode(played(95, QStringLiteral("300.5")), 1);
+        const QString mail =
+            "From: " + QString::fromLatin1(from) + "\nSubject: score\n\n" + code + "\n";
+        const QList<board::MailedCode> found = board::findMailedCodes(mail);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].name, name);
+    }
+
     void pagesShowWhatWasTypedAsText_data()
     {
         QTest::addColumn<QString>("name");
