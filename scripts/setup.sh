@@ -12,11 +12,11 @@ set -eu
 # Liberation Sans shares; fc-match finds it when the title picture is baked.
 # The scoreboard is on Boost's Beast and Asio, headers only, and checks
 # display names against ICU's Unicode properties, and reads the senders of
-# imported mails with GMime.
+# imported mails with GMime; libpq reads a PostgreSQL address.
 BUILD_PACKAGES="cmake ninja-build g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 qt6-svg-dev fonts-liberation fontconfig qt6-wayland \
 libboost1.81-dev libqt6sql6-sqlite libsqlite3-dev qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
-libicu-dev libgmime-3.0-dev"
+libicu-dev libgmime-3.0-dev libpq-dev"
 
 # Making the .deb (`make package`).
 # dpkg-buildpackage insists on build-essential besides the Build-Depends.
@@ -48,7 +48,7 @@ setup: not a Debian-like system, so nothing is installed here. Install yourself:
   to build:   CMake 3.21 or later, Ninja, a C++20 compiler (GCC, Clang or MSVC),
               Qt 6.3 or later with Core, Gui, Widgets, Network, Sql (SQLite
               driver), Svg and Test, Qt Linguist's tools (the translations),
-              Boost 1.81 or later (the headers of Beast and Asio), ICU, GMime 3, and the
+              Boost 1.81 or later (the headers of Beast and Asio), ICU, GMime 3, libpq, and the
               Liberation Sans font (the title picture is drawn with it at build time)
   to play:    the Liberation fonts (the windows are laid out for Arial's metrics);
               Qt's own translations put its buttons in the player's language

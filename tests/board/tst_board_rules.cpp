@@ -11,10 +11,12 @@
 #include "board/game_files.h"
 #include "board/mail_import.h"
 #include "board/pages.h"
+#include "board/postgres_address.h"
 #include "board/rate_limiter.h"
 #include "board/submission.h"
 #include "code_maker.h"
 
+#include <QSqlDatabase>
 #include <QTest>
 
 using board::testing::makeCode;
@@ -355,6 +357,107 @@ class TstBoardRules : public QObject {
         const QList<board::MailedCode> found = board::findMailedCodes(mail);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0].name, name);
+    }
+
+    // A PostgreSQL address in each form libpq reads, several hosts included,
+    // handed to Qt's driver whole; what libpq refuses is refused with its reason.
+    void readsPostgresAddresses_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("options"); // each among the connect options
+        QTest::addColumn<QString>("shown");       // as printed
+        // clang-format off
+        QTest::newRow("a Unix socket")
+            << "postgresql://keeper@/scores?host=/run/postgresql" << "/run/postgresql" << -1 << "scores"
+            << "keeper" << "" << QStringList{"connect_timeout=5"} << "postgresql://keeper@/scores?host=/run/postgresql";
+        QTest::newRow("a primary and a standby")
+            << "postgresql://board@127.0.0.1:5433,127.0.0.1:5434/postgres?target_session_attrs=read-write"
+            << "127.0.0.1,127.0.0.1" << -1 << "postgres" << "board" << ""
+            << QStringList{"port=5433,5434", "target_session_attrs=read-write", "connect_timeout=5"}
+            << "postgresql://board@127.0.0.1:5433,127.0.0.1:5434/postgres?target_session_attrs=read-write";
+        QTest::newRow("keywords")
+            << "host=db1,db2 port=5432,5432 dbname=scores user=keeper target_session_attrs=read-write connect_timeout=2"
+            << "db1,db2" << -1 << "scores" << "keeper" << ""
+            << QStringList{"port=5432,5432", "target_session_attrs=read-write", "connect_timeout=2"}
+            << "host=db1,db2 port=5432,5432 dbname=scores user=keeper target_session_attrs=read-write connect_timeout=2";
+        QTest::newRow("a password")
+            << "postgres://keeper:s%20cret@db.example.net:6543/scores" << "db.example.net" << 6543 << "scores"
+            << "keeper" << "s cret" << QStringList{"connect_timeout=5"} << "postgres://keeper@db.example.net:6543/scores";
+        QTest::newRow("a password among keywords")
+            << "host=db user=k password='a b' dbname=s" << "db" << -1 << "s" << "k" << "a b"
+            << QStringList{} << "host=db user=k dbname=s";
+        QTest::newRow("a socket in the host, encoded")
+            << "postgresql://keeper@%2Frun%2Fpostgresql/scores" << "/run/postgresql" << -1 << "scores" << "keeper"
+            << "" << QStringList{} << "postgresql://keeper@%2Frun%2Fpostgresql/scores";
+        QTest::newRow("a value with a blank")
+            << "host=db dbname=s application_name='quillorn board'" << "db" << -1 << "s" << "" << ""
+            << QStringList{"application_name='quillorn board'"} << "host=db dbname=s application_name='quillorn board'";
+        // clang-format on
+    }
+    void readsPostgresAddresses()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QStringList, options);
+        QFETCH(QString, shown);
+        QVERIFY(board::postgres::isAddress(location));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), location);
+        QString error;
+        QVERIFY2(board::postgres::configure(db, location, error), qPrintable(error));
+        QCOMPARE(db.hostName(), host);
+        QCOMPARE(db.port(), port);
+        QCOMPARE(db.databaseName(), database);
+        QCOMPARE(db.userName(), user);
+        QCOMPARE(db.password(), password);
+        const QStringList given = db.connectOptions().split(QLatin1Char(';'));
+        for (const QString& o : options)
+            QVERIFY2(given.contains(o), qPrintable(db.connectOptions()));
+        QCOMPARE(board::postgres::displayName(location), shown);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(location);
+    }
+
+    void refusesWhatLibpqRefuses_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("an unknown parameter") << "postgresql://k@db/s?no_such=1"
+                                              << "invalid URI query parameter: \"no_such\"";
+        QTest::newRow("an unknown keyword") << "host=db no_such=1"
+                                            << "invalid connection option";
+        QTest::newRow("a quote left open") << "host='db"
+                                           << "unterminated quoted string";
+        QTest::newRow("a semicolon") << "host=db application_name=a;b"
+                                     << "a \";\" in application_name";
+        QTest::newRow("not one") << "/var/lib/quillorn/board.sqlite"
+                                 << "";
+    }
+    void refusesWhatLibpqRefuses()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, reason);
+        if (reason.isEmpty()) {
+            QVERIFY(!board::postgres::isAddress(location));
+            return;
+        }
+        QVERIFY(board::postgres::isAddress(location));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), location);
+        QString error;
+        QVERIFY(!board::postgres::configure(db, location, error));
+        QVERIFY2(error.startsWith(QStringLiteral("not a PostgreSQL address: ")) &&
+                     error.contains(reason),
+                 qPrintable(error));
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(location);
     }
 
     void pagesShowWhatWasTypedAsText_data()

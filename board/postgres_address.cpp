@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "board/postgres_address.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace board::postgres {
+
+namespace {
+
+const QRegularExpression& keywordForm()
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
+    return form;
+}
+
+// A value as libpq's keyword form reads it: quoted when it holds a blank.
+QString quoted(QString value)
+{
+    if (!value.isEmpty() && !value.contains(QLatin1Char(' ')) &&
+        !value.contains(QLatin1Char('\'')) && !value.contains(QLatin1Char('\\')))
+        return value;
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+} // namespace
+
+bool isAddress(const QString& location)
+{
+    return location.startsWith(QLatin1String("postgresql://")) ||
+           location.startsWith(QLatin1String("postgres://")) ||
+           keywordForm().match(location).hasMatch();
+}
+
+bool configure(QSqlDatabase& db, const QString& location, QString& error)
+{
+    char* message = nullptr;
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> parsed(
+        PQconninfoParse(location.toUtf8().constData(), &message), PQconninfoFree);
+    if (!parsed) {
+        error = QStringLiteral("not a PostgreSQL address: %1")
+                    .arg(message ? QString::fromUtf8(message).trimmed()
+                                 : QStringLiteral("out of memory"));
+        PQfreemem(message);
+        return false;
+    }
+    QStringList options;
+    bool timeout = false;
+    for (const PQconninfoOption* o = parsed.get(); o->keyword; ++o) {
+        if (!o->val) continue;
+        const QLatin1StringView key(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        // Qt's driver joins the options with blanks in place of ";".
+        if (value.contains(QLatin1Char(';'))) {
+            error = QStringLiteral("not a PostgreSQL address: a \";\" in %1").arg(key);
+            return false;
+        }
+        bool number = false;
+        if (key == QLatin1String("host"))
+            db.setHostName(value); // one host or several, as libpq takes them
+        else if (key == QLatin1String("dbname"))
+            db.setDatabaseName(value);
+        else if (key == QLatin1String("user"))
+            db.setUserName(value);
+        else if (key == QLatin1String("password"))
+            db.setPassword(value);
+        else if (key == QLatin1String("port") && (value.toInt(&number), number))
+            db.setPort(value.toInt());
+        else
+            options << key + QLatin1Char('=') + quoted(value);
+        timeout = timeout || key == QLatin1String("connect_timeout");
+    }
+    // A server that went away must not hold the store's thread for long.
+    if (!timeout) options << QStringLiteral("connect_timeout=5");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    return true;
+}
+
+QString displayName(const QString& location)
+{
+    QString shown = location;
+    if (keywordForm().match(location).hasMatch()) {
+        static const QRegularExpression password(
+            QStringLiteral("(^|\\s)password\\s*=\\s*('(\\\\.|[^'\\\\])*'|\\S*)"));
+        return shown.replace(password, QStringLiteral("\\1")).simplified();
+    }
+    static const QRegularExpression userinfo(QStringLiteral("^([a-z]+://[^:@/?]*):[^@/?]*@"));
+    return shown.replace(userinfo, QStringLiteral("\\1@"));
+}
+
+} // namespace board::postgres
