@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // quillorn-board: the scoreboard's web server and the keeper's commands on its
 // database.
+#include "board/backup.h"
 #include "board/defaults.h"
 #include "board/keeper.h"
 #include "board/routes.h"
@@ -45,6 +46,9 @@ constexpr char kUsage[] =
     "  list                        every entry in rank order\n"
     "  remove ID                   take an entry off the board\n"
     "  export --csv                every entry as CSV on standard output\n"
+    "  backup FILE                 a consistent copy of the database in FILE (SQLite),\n"
+    "                              while servers go on writing\n"
+    "  restore FILE                every entry of a backup into an empty database\n"
     "\n"
     "options:\n"
     "  --database PATH|URL         an SQLite file, or postgresql://user@host/db\n"
@@ -257,6 +261,25 @@ int serve(board::Store& store, const Arguments& a, const QString& database)
     return ran ? 0 : 1;
 }
 
+int backupOrRestore(bool backup, const QString& database, const QString& file)
+{
+    const QString shown = board::Store::displayName(database);
+    std::int64_t entries = 0;
+    QString error;
+    const bool ok = backup ? board::backup::save(database, file, entries, error)
+                           : board::backup::restore(file, database, entries, error);
+    if (!ok) {
+        std::fprintf(stderr, "quillorn-board: %s %s: %s\n",
+                     backup ? "cannot back up" : "cannot restore into", shown.toUtf8().constData(),
+                     error.toUtf8().constData());
+        return 1;
+    }
+    std::printf(
+        backup ? "backed up %lld entries of %s to %s\n" : "restored %lld entries into %s from %s\n",
+        static_cast<long long>(entries), shown.toUtf8().constData(), file.toUtf8().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -286,6 +309,10 @@ int main(int argc, char** argv)
     if (a.command.isEmpty()) return usageError(QStringLiteral("no command given"));
 
     const QString database = a.database.isEmpty() ? board::Store::defaultLocation() : a.database;
+    // On connections of their own, beside any server on the database.
+    if ((a.command == QLatin1String("backup") || a.command == QLatin1String("restore")) &&
+        a.positional.size() == 1)
+        return backupOrRestore(a.command == QLatin1String("backup"), database, a.positional[0]);
     board::Store store;
     // A server reads on connections of its own beside the one that writes.
     const int readers = a.command == QLatin1String("serve")

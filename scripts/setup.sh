@@ -27,8 +27,8 @@ PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
 libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
 x11-xkb-utils xkb-data fonts-dejavu-core xfwm4 i3 wmctrl weston \
-postgresql libqt6sql6-psql nginx-light chromium chromium-driver python3-selenium \
-clang-format-14 shellcheck"
+postgresql libqt6sql6-psql patroni etcd-server python3-etcd nginx-light chromium chromium-driver \
+python3-selenium clang-format-14 shellcheck"
 
 PACKAGES=$BUILD_PACKAGES
 EXTRA=""
@@ -59,8 +59,8 @@ setup: not a Debian-like system, so nothing is installed here. Install yourself:
               screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings;
               the keyboard-layout test also needs setxkbmap and the XKB data;
               for the scoreboard's tests PostgreSQL with Qt's driver for it,
-              Chromium, its WebDriver and Python's Selenium; clang-format 14
-              and ShellCheck for the source and shell checks
+              Patroni and etcd, Chromium, its WebDriver and Python's Selenium;
+              clang-format 14 and ShellCheck for the source and shell checks
 EOT
     [ -z "$EXTRA" ] || echo "  and for this target:$EXTRA" >&2
     exit 0
