@@ -3,12 +3,30 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QtGlobal>
+
+#include <mutex>
 
 namespace board {
 
 namespace {
 
 thread_local QHash<QString, QSqlQuery> t_statements;
+
+// Qt's PostgreSQL driver frees each prepared statement with a DEALLOCATE when
+// its query goes, and warns when that fails; on a connection that is lost,
+// and about to be opened again, it fails for every statement (dozens of lines
+// each outage, after the one line that says the database is unavailable).
+thread_local bool t_forgetting = false;
+QtMessageHandler g_next = nullptr;
+
+void quietWhileForgetting(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (t_forgetting && type == QtWarningMsg &&
+        text.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    g_next(type, context, text);
+}
 
 } // namespace
 
@@ -36,6 +54,13 @@ Statement::~Statement()
     if (m_query) m_query->finish();
 }
 
-void Statement::forgetAll() { t_statements.clear(); }
+void Statement::forgetAll()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { g_next = qInstallMessageHandler(quietWhileForgetting); });
+    t_forgetting = true;
+    t_statements.clear();
+    t_forgetting = false;
+}
 
 } // namespace board

@@ -174,6 +174,13 @@ class TstBoardHealth : public QObject {
                 bodyOf(board.get("/")).contains("Ann"));
         QVERIFY(board.errors().contains(QLatin1String("unavailable")));
         QVERIFY(board.errors().contains(QLatin1String("available again")));
+        // The outage is told in those two lines, not in dozens from the
+        // drivers about each statement and connection it took with it.
+        const QStringList lines = board.errors().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : lines)
+            QVERIFY2(line.startsWith(QLatin1String("quillorn-board: ")),
+                     qPrintable(board.errors()));
+        QVERIFY2(lines.size() <= 3, qPrintable(board.errors()));
     }
 };
 
