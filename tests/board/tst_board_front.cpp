@@ -349,6 +349,44 @@ class TstBoardFront : public QObject {
             exchange(board.port(), "GET /metrics HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200 "));
     }
 
+    // Behind a proxy, one client's address is counted once however the proxy
+    // writes it, and what is no address is refused, never counted.
+    void countsEachProxiedClientOnce()
+    {
+        RunningBoard board;
+        QVERIFY(board.start(m_databases.fresh(),
+                            {QStringLiteral("--behind-proxy"), QStringLiteral("--max-per-minute"),
+                             QStringLiteral("2")}));
+        const auto submit = [&](const QByteArray& from) {
+            const QByteArray body = "{\"name\": \"Ann\", \"code\": \"no\"}";
+            return exchange(board.port(),
+                            "POST /api/submit HTTP/1.1\r\nHost: b\r\nX-Real-IP: " + from +
+                                "\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " +
+                                QByteArray::number(body.size()) + "\r\n\r\n" + body)
+                .left(12);
+        };
+        QCOMPARE(submit("1.2.3.4"), QByteArray("HTTP/1.1 400"));
+        QCOMPARE(submit("::ffff:1.2.3.4"), QByteArray("HTTP/1.1 400"));
+        QCOMPARE(submit(" 1.2.3.4"), QByteArray("HTTP/1.1 429"));
+        QCOMPARE(submit("2001:db8::1"), QByteArray("HTTP/1.1 400"));
+        QCOMPARE(submit("2001:DB8:0::0:1"), QByteArray("HTTP/1.1 400"));
+        QCOMPARE(submit("2001:db8:0:0:0:0:0:1"), QByteArray("HTTP/1.1 429"));
+        const QByteArray refused =
+            exchange(board.port(), "GET / HTTP/1.1\r\nHost: b\r\nX-Real-IP: 01.2.3.4\r\n\r\n");
+        QVERIFY2(refused.startsWith("HTTP/1.1 400 "), refused.constData());
+        QVERIFY(refused.contains("X-Real-IP"));
+        // A mapped loopback address is this machine; a mapped other one is not.
+        QVERIFY(
+            exchange(board.port(), "GET /metrics HTTP/1.1\r\nX-Real-IP: ::ffff:203.0.113.9\r\n\r\n")
+                .startsWith("HTTP/1.1 404 "));
+        QTRY_VERIFY_WITH_TIMEOUT(board.output().count(QLatin1Char('\n')) >= 8, 3000);
+        const QString log = board.output();
+        QCOMPARE(log.count(QLatin1String("\n1.2.3.4 - - [")), 3);
+        QCOMPARE(log.count(QLatin1String("\n2001:db8::1 - - [")), 3);
+        QVERIFY2(!log.contains(QLatin1String("::ffff:")), qPrintable(log));
+    }
+
     void helpAndVersion_data()
     {
         QTest::addColumn<QString>("option");

@@ -7,7 +7,9 @@
 // accepted entry holds; Accept-Encoding read for gzip; the rate limit per
 // address on a driven clock, and the quietest address forgotten when the
 // table is full; codes found in mails as the keeper's import reads them;
-// names shown as text on every page.
+// names shown as text on every page; a PostgreSQL address as libpq reads
+// it; a client address written one way.
+#include "board/client_address.h"
 #include "board/game_files.h"
 #include "board/mail_import.h"
 #include "board/pages.h"
@@ -458,6 +460,37 @@ class TstBoardRules : public QObject {
                  qPrintable(error));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(location);
+    }
+
+    // The address a proxy passes, as one client is counted.
+    void writesAClientAddressOneWay_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QByteArray>("counted"); // empty: refused
+        // clang-format off
+        QTest::newRow("IPv4") << QByteArray("1.2.3.4") << QByteArray("1.2.3.4");
+        QTest::newRow("IPv4 mapped into IPv6") << QByteArray("::ffff:1.2.3.4") << QByteArray("1.2.3.4");
+        QTest::newRow("mapped, in capitals") << QByteArray("::FFFF:1.2.3.4") << QByteArray("1.2.3.4");
+        QTest::newRow("blanks around") << QByteArray(" 1.2.3.4\t") << QByteArray("1.2.3.4");
+        QTest::newRow("IPv6, long") << QByteArray("2001:DB8:0:0:0:0:0:1") << QByteArray("2001:db8::1");
+        QTest::newRow("IPv6 loopback") << QByteArray("0:0:0:0:0:0:0:1") << QByteArray("::1");
+        QTest::newRow("a leading zero") << QByteArray("01.2.3.4") << QByteArray();
+        QTest::newRow("octal") << QByteArray("0x7f.1") << QByteArray();
+        QTest::newRow("short form") << QByteArray("127.1") << QByteArray();
+        QTest::newRow("a list") << QByteArray("1.2.3.4, 5.6.7.8") << QByteArray();
+        QTest::newRow("with a port") << QByteArray("1.2.3.4:80") << QByteArray();
+        QTest::newRow("in brackets") << QByteArray("[::1]") << QByteArray();
+        QTest::newRow("a name") << QByteArray("localhost") << QByteArray();
+        QTest::newRow("empty") << QByteArray("") << QByteArray();
+        // clang-format on
+    }
+    void writesAClientAddressOneWay()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(QByteArray, counted);
+        const auto a = board::canonicalAddress(std::string_view(given.constData(), given.size()));
+        QCOMPARE(a.has_value(), !counted.isEmpty());
+        if (a) QCOMPARE(QByteArray::fromStdString(*a), counted);
     }
 
     void pagesShowWhatWasTypedAsText_data()
