@@ -15,7 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using board::testing::exchange;
 using board::testing::makeCode;
@@ -148,6 +152,35 @@ class TstBoardHealth : public QObject {
     // Stopped under a running board and started again: no submission is
     // acknowledged while it is down, the pages say so, and the board takes
     // submissions again within seconds on its own.
+    // Boards started together on a file that does not exist yet: each opens
+    // it, one creates the tables, and each switches it to WAL, which takes
+    // the file for a moment; none may give up on the others.
+    void boardsOpenANewFileTogether()
+    {
+        QTemporaryDir dir;
+        constexpr int kRounds = 30;
+        constexpr int kBoards = 8;
+        QStringList failures;
+        for (int round = 0; round < kRounds; ++round) {
+            const QString file = dir.filePath(QStringLiteral("new%1.sqlite").arg(round));
+            std::vector<std::unique_ptr<QProcess>> boards;
+            for (int i = 0; i < kBoards; ++i) {
+                boards.push_back(std::make_unique<QProcess>());
+                boards.back()->start(qEnvironmentVariable("QUILLORN_BOARD"),
+                                     {QStringLiteral("list"), QStringLiteral("--database"), file});
+            }
+            for (const auto& b : boards) {
+                QVERIFY(b->waitForFinished(20'000));
+                if (b->exitStatus() != QProcess::NormalExit || b->exitCode() != 0)
+                    failures << QString::fromUtf8(b->readAllStandardError()).trimmed();
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 failed, first: %3")
+                                                    .arg(failures.size())
+                                                    .arg(kRounds * kBoards)
+                                                    .arg(failures.value(0))));
+    }
+
     void outlivesAPostgresRestart()
     {
         const QString control = qEnvironmentVariable("QUILLORN_BOARD_POSTGRES_CTL");
