@@ -183,6 +183,13 @@ class Cluster:
                 pass
         return "\n".join(out)
 
+    def is_primary(self, n):
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{n['rest']}/primary", timeout=1) as r:
+                return r.status == 200
+        except OSError:
+            return False
+
     def postmaster(self, n):
         with open(os.path.join(n["dir"], "data", "postmaster.pid")) as f:
             return int(f.readline())
@@ -342,9 +349,12 @@ def main():
         # Until a write is acknowledged that was sent after the kill, and a
         # few seconds of writes on the new primary beyond it.
         deadline = killed + RESUME + 10
-        resumed = None
+        resumed, promoted = None, None
+        other = next(n for n in cluster.nodes if n is not old)
         while time.monotonic() < deadline and resumed is None:
             time.sleep(0.1)
+            if promoted is None and cluster.is_primary(other):
+                promoted = time.monotonic()
             after = [a for c in clients for a in list(c.acknowledged) if a[0] > killed]
             if after:
                 resumed = min(a[1] for a in after)
@@ -380,6 +390,7 @@ def main():
             "timeline_s": {
                 "kill": 0.0,
                 "health": changes,
+                "standby_promoted": rel(promoted) if promoted else None,
                 "first_write_after_kill": rel(resumed) if resumed else None,
             },
             "board_restarted": not board_alive,
