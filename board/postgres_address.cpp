@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -81,6 +83,18 @@ bool configure(QSqlDatabase& db, const QString& location, QString& error)
     if (!timeout) options << QStringLiteral("connect_timeout=5");
     db.setConnectOptions(options.join(QLatin1Char(';')));
     return true;
+}
+
+void quietNotices(QSqlDatabase& db)
+{
+    // Qt's driver names the type by libpq's struct ("pg_conn*"), which PGconn is.
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return;
+    if (PGconn* connection = *static_cast<PGconn* const*>(handle.constData()))
+        PQsetNoticeProcessor(
+            connection, [](void*, const char*) {}, nullptr);
 }
 
 QString displayName(const QString& location)

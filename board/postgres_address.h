@@ -20,6 +20,12 @@ bool isAddress(const QString& location);
 // Without a connect_timeout of its own, a server that is away is given 5 s.
 bool configure(QSqlDatabase& db, const QString& location, QString& error);
 
+// Notices the server sends, such as the "terminating connection" of each
+// connection at a shutdown, go nowhere instead of to standard error line by
+// line: the board's own health lines say what happened. For each new
+// connection, after it opened.
+void quietNotices(QSqlDatabase& db);
+
 // The address as safe to print: its password left out.
 QString displayName(const QString& location);
 
