@@ -301,9 +301,11 @@ class Health(threading.Thread):
 
 
 def stored_codes(board, database):
-    out = subprocess.run([board, "export", "--csv", "--database", database], check=True,
-                         capture_output=True, text=True, timeout=60).stdout
-    return [line.rsplit(",", 1)[1] for line in out.splitlines()[1:] if line]
+    out = subprocess.run([board, "export", "--csv", "--database", database],
+                         capture_output=True, text=True, timeout=60)
+    if out.returncode != 0:
+        raise RuntimeError("export from the new primary failed: " + out.stderr)
+    return [line.rsplit(",", 1)[1] for line in out.stdout.splitlines()[1:] if line]
 
 
 def main():
@@ -351,11 +353,15 @@ def main():
         deadline = killed + RESUME + 10
         resumed, promoted = None, None
         other = next(n for n in cluster.nodes if n is not old)
+        # A backend of the killed postmaster may finish a commit the standby
+        # already has; what is sent after the promotion is the new primary's.
         while time.monotonic() < deadline and resumed is None:
             time.sleep(0.1)
             if promoted is None and cluster.is_primary(other):
                 promoted = time.monotonic()
-            after = [a for c in clients for a in list(c.acknowledged) if a[0] > killed]
+            if promoted is None:
+                continue
+            after = [a for c in clients for a in list(c.acknowledged) if a[0] > promoted]
             if after:
                 resumed = min(a[1] for a in after)
         time.sleep(3)
@@ -403,6 +409,8 @@ def main():
             problems.append(f"{len(lost)} acknowledged entries missing, e.g. {lost[0]}")
         if resumed is None or resumed - killed > RESUME:
             problems.append(f"no write on the new primary within {RESUME} s of the kill")
+        if promoted is None:
+            problems.append("the standby was not promoted")
         if not board_alive:
             problems.append("the board ended")
         if new is None or old is None or new["name"] == old["name"]:
@@ -413,6 +421,9 @@ def main():
             problems.append("/healthz did not come back to 200")
         if inside:
             problems.append(f"{len(inside)} submissions acknowledged while /healthz said 503")
+        noise = [e for e in board_errors if not e.startswith("quillorn-board: ")]
+        if noise:
+            problems.append(f"{len(noise)} lines on standard error not the board's own: {noise[:3]}")
         if len(acknowledged) < 100:
             problems.append(f"only {len(acknowledged)} submissions acknowledged")
         if problems:
