@@ -1,54 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "board/connection.h"
 
+#include "board/postgres_address.h"
 #include "board/statement.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QVariant>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace board {
 
 namespace {
 
-bool configurePostgres(QSqlDatabase& db, const QString& location, QString& error)
-{
-    const QUrl url(location, QUrl::StrictMode);
-    if (!url.isValid()) {
-        error = QStringLiteral("not a PostgreSQL address: %1").arg(url.errorString());
-        return false;
-    }
-    QUrlQuery query(url);
-    QString host = url.host(QUrl::FullyDecoded);
-    // libpq's form for a Unix socket: ?host=/run/postgresql
-    if (query.hasQueryItem(QStringLiteral("host"))) {
-        host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
-        query.removeAllQueryItems(QStringLiteral("host"));
-    }
-    db.setHostName(host);
-    if (url.port() > 0) db.setPort(url.port());
-    db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));
-    db.setUserName(url.userName(QUrl::FullyDecoded));
-    db.setPassword(url.password(QUrl::FullyDecoded));
-    QStringList options;
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
-        options << key + QLatin1Char('=') + value;
-    // A server that went away must not hold the store's thread for long.
-    if (!query.hasQueryItem(QStringLiteral("connect_timeout")))
-        options << QStringLiteral("connect_timeout=5");
-    db.setConnectOptions(options.join(QLatin1Char(';')));
-    return true;
-}
+// How long a connection waits for an SQLite file another one holds.
+constexpr int kBusyTimeoutMs = 5000;
 
 bool configureSqlite(QSqlDatabase& db, const QString& location, QString& error)
 {
@@ -63,7 +39,7 @@ bool configureSqlite(QSqlDatabase& db, const QString& location, QString& error)
         return false;
     }
     db.setDatabaseName(file.absoluteFilePath());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     return true;
 }
 
@@ -94,8 +70,27 @@ bool pragmas(QSqlDatabase& db, QString& error)
     // writes; FULL syncs every commit, which batching keeps cheap. Reading
     // through a map of the file spares a system call for each page a deep
     // page or a rank looks at.
-    for (const char* sql :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA mmap_size=1073741824"}) {
+    // A new file is switched to WAL by whichever board comes first; the switch
+    // takes the file for a moment, and SQLite answers "database is locked" at
+    // once rather than wait for it. Each other board tries again until the
+    // file is in WAL, for as long as a busy file is waited for.
+    const QDeadlineTimer deadline(kBusyTimeoutMs);
+    for (int attempt = 1;; ++attempt) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
+            q.value(0).toString() == QLatin1String("wal"))
+            break;
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED && q.lastError().isValid()) ||
+            deadline.hasExpired()) {
+            error = q.lastError().isValid() ? q.lastError().text()
+                                            : QStringLiteral("the file stays out of WAL mode");
+            return false;
+        }
+        q.finish();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 * attempt, 50)));
+    }
+    for (const char* sql : {"PRAGMA synchronous=FULL", "PRAGMA mmap_size=1073741824"}) {
         QSqlQuery q(db);
         if (!q.exec(QString::fromLatin1(sql))) {
             error = q.lastError().text();
@@ -107,16 +102,11 @@ bool pragmas(QSqlDatabase& db, QString& error)
 
 } // namespace
 
-bool isPostgres(const QString& location)
-{
-    return location.startsWith(QLatin1String("postgresql://")) ||
-           location.startsWith(QLatin1String("postgres://"));
-}
+bool isPostgres(const QString& location) { return postgres::isAddress(location); }
 
 QString displayName(const QString& location)
 {
-    if (!isPostgres(location)) return location;
-    return QUrl(location).toString(QUrl::RemovePassword);
+    return isPostgres(location) ? postgres::displayName(location) : location;
 }
 
 QString oneLine(QString text)
@@ -135,9 +125,10 @@ bool openConnection(QSqlDatabase& db, const QString& name, const QString& locati
         problem = QStringLiteral("the Qt SQL driver for %1 is missing")
                       .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
     if (ok)
-        ok = postgres ? configurePostgres(db, location, problem)
+        ok = postgres ? postgres::configure(db, location, problem)
                       : configureSqlite(db, location, problem);
     if (ok && !(ok = db.open())) problem = db.lastError().text();
+    if (ok && postgres) postgres::quietNotices(db);
     if (ok && !postgres) ok = (!check || intact(db, problem)) && pragmas(db, problem);
     if (!ok && problem.isEmpty()) problem = QStringLiteral("unknown error");
     return ok;
@@ -147,7 +138,9 @@ bool reopenConnection(QSqlDatabase& db)
 {
     Statement::forgetAll();
     db.close();
-    return db.open();
+    if (!db.open()) return false;
+    if (db.driverName() == QLatin1String("QPSQL")) postgres::quietNotices(db);
+    return true;
 }
 
 bool Reconnection::attempt(QSqlDatabase& db, Clock::time_point now)

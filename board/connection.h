@@ -9,7 +9,8 @@ class QSqlDatabase;
 
 namespace board {
 
-// postgresql:// or postgres://; anything else is an SQLite file.
+// A PostgreSQL address as libpq reads one (postgres_address.h); anything
+// else is an SQLite file.
 bool isPostgres(const QString& location);
 // The location as safe to print: a PostgreSQL password is left out.
 QString displayName(const QString& location);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board/server.h"
 
+#include "board/client_address.h"
 #include "board/game_files.h"
 #include "board/metrics.h"
 #include "board/session.h"
@@ -72,14 +73,17 @@ void Server::Impl::accept()
         }
         error_code peerError;
         const tcp::endpoint peer = socket.remote_endpoint(peerError);
-        const bool capped = !peerError && options.maxPerAddress > 0 &&
-                            !(options.behindProxy && isLoopback(peer.address()));
-        if (peerError || !sessions.admit(peer.address().to_string(), capped)) {
+        // A dual-stack socket reports IPv4 clients as ::ffff:a.b.c.d; each is
+        // counted as its IPv4 address, as the proxy's X-Real-IP gives it.
+        const asio::ip::address from = unmapped(peer.address());
+        const bool capped =
+            !peerError && options.maxPerAddress > 0 && !(options.behindProxy && from.is_loopback());
+        if (peerError || !sessions.admit(from.to_string(), capped)) {
             // Closed at once: more would cost what the cap is there to save.
             socket.close(peerError);
         } else {
             socket.set_option(tcp::no_delay(true), peerError);
-            startSession(sessions, shard, std::move(socket), peer.address(), capped);
+            startSession(sessions, shard, std::move(socket), from, capped);
         }
         accept();
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board/session.h"
 
+#include "board/client_address.h"
 #include "board/game_files.h"
 #include "board/request_limits.h"
 
@@ -188,21 +189,24 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     // Who asked: the peer, or behind a proxy on this machine the address
-    // the proxy passes.
-    void identifyClient(const http::request<http::string_body>& req)
+    // the proxy passes, counted and logged the one way it is written. False
+    // when that is no address: it is never counted as some client, nor as
+    // this machine.
+    bool identifyClient(const http::request<http::string_body>& req)
     {
         m_fromThisMachine = isLoopback(m_peer);
         m_client = m_peerClient;
         m_logClient = m_address;
-        if (!m_sessions.options.behindProxy || !m_fromThisMachine) return;
+        if (!m_sessions.options.behindProxy || !m_fromThisMachine) return true;
         const auto real = req.find("X-Real-IP");
-        if (real == req.end()) return;
-        m_client = QString::fromUtf8(real->value().data(),
-                                     qsizetype(std::min<std::size_t>(real->value().size(), 64)))
-                       .trimmed();
-        m_logClient = m_client.toStdString();
-        m_fromThisMachine =
-            m_client == QLatin1String("127.0.0.1") || m_client == QLatin1String("::1");
+        if (real == req.end()) return true;
+        const std::optional<std::string> client = canonicalAddress(real->value());
+        m_fromThisMachine = false;
+        if (!client) return false;
+        m_logClient = *client;
+        m_client = QString::fromStdString(*client);
+        m_fromThisMachine = isLoopback(asio::ip::make_address(*client));
+        return true;
     }
 
     void dispatch()
@@ -210,7 +214,8 @@ class Session : public std::enable_shared_from_this<Session> {
         m_stream.expires_never();
         const auto& req = m_parser->get();
         m_keepAlive = req.keep_alive();
-        identifyClient(req);
+        if (!identifyClient(req))
+            return send(plain(400, "The proxy's X-Real-IP is not an address.\n"));
         const auto coding = req.find(http::field::accept_encoding);
         m_request.emplace(Request{m_method, m_path, m_query, req.body(), m_client,
                                   m_fromThisMachine,
@@ -357,12 +362,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
 } // namespace
 
-bool isLoopback(const asio::ip::address& a)
-{
-    if (a.is_v6() && a.to_v6().is_v4_mapped())
-        return asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).is_loopback();
-    return a.is_loopback();
-}
+bool isLoopback(const asio::ip::address& a) { return unmapped(a).is_loopback(); }
 
 Sessions::Sessions(const Server::Options& o, const Routes& r)
     : options(o), routes(r), pool(std::size_t(std::max(o.threads, 1)))

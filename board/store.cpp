@@ -144,12 +144,13 @@ void Store::readLater(std::function<void(QSqlDatabase&)> read)
 {
     Job job{.run = [this, read = std::move(read)](QSqlDatabase& db) {
         // One snapshot, so that a page and its total agree.
-        const bool snapshot = db.transaction();
+        // A reader whose connection could not be opened again reads nothing.
+        const bool snapshot = db.isOpen() && db.transaction();
         if (snapshot && m_postgres)
             QSqlQuery(db).exec(
                 QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
         read(db);
-        if (snapshot) db.commit();
+        if (snapshot && db.isOpen()) db.commit();
         return true;
     }};
     if (m_readers.empty()) {
@@ -453,7 +454,8 @@ bool Store::runWrites(QSqlDatabase& db, std::deque<Job>& batch)
     // A failed statement is rolled back even where COMMIT would "succeed"
     // (PostgreSQL turns it into a rollback without an error).
     if (!ok || !db.commit()) {
-        db.rollback();
+        // A connection lost meanwhile has nothing left to roll back.
+        if (db.isOpen()) db.rollback();
         return false;
     }
     return true;

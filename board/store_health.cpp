@@ -55,7 +55,7 @@ Health probe(QSqlDatabase& db, const QString& location, const FileIdentity& file
     const bool wrote = w.exec(QStringLiteral("DELETE FROM scores WHERE id = -1"));
     const QString why = oneLine(w.lastError().text());
     w.finish();
-    db.rollback();
+    if (db.isOpen()) db.rollback();
     if (!wrote) return {false, QStringLiteral("cannot write %1: %2").arg(name, why)};
     return {true, {}};
 }

@@ -353,9 +353,8 @@ class TstBoardFront : public QObject {
     // writes it, and what is no address is refused, never counted.
     void countsEachProxiedClientOnce()
     {
-        RunningBoard board;
-        QVERIFY(board.start(m_databases.fresh(),
-                            {QStringLiteral("--behind-proxy"), QStringLiteral("--max-per-minute"),
+        TestBoard board(m_databases);
+        QVERIFY(board.start({QStringLiteral("--behind-proxy"), QStringLiteral("--max-per-minute"),
                              QStringLiteral("2")}));
         const auto submit = [&](const QByteArray& from) {
             const QByteArray body = "{\"name\": \"Ann\", \"code\": \"no\"}";
