@@ -306,6 +306,9 @@ class TstBoardFront : public QObject {
                 .startsWith("HTTP/1.1 200 "));
         QVERIFY(exchange(board.port(), "GET /nowhere?secret=x HTTP/1.1\r\nHost: b\r\n\r\n")
                     .startsWith("HTTP/1.1 404 "));
+        // A request is counted, then logged, once its answer is written, which
+        // its client may see first: the counts are read once both are logged.
+        QTRY_VERIFY_WITH_TIMEOUT(board.output().contains(QLatin1String("/nowhere")), 3000);
         const QByteArray metrics =
             exchange(board.port(), "GET /metrics HTTP/1.1\r\nHost: b\r\n\r\n");
         QVERIFY2(metrics.startsWith("HTTP/1.1 200 "), metrics.left(80).constData());
