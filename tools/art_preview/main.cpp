@@ -92,9 +92,14 @@ void scene(QPainter& p)
     pics::icon().paint(p, 520, 320);
 }
 
+// Every file not written makes the run fail, so a broken preview shows.
+bool saved = true;
+
 void save(const QImage& image, const QString& path)
 {
-    if (!image.save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    if (image.save(path)) return;
+    std::fprintf(stderr, "art_preview: could not write %s\n", qPrintable(path));
+    saved = false;
 }
 
 } // namespace
@@ -104,7 +109,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QString out =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("art"));
-    QDir().mkpath(out);
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "art_preview: could not make the folder %s\n", qPrintable(out));
+        return 1;
+    }
 
     for (int ratio : {1, 2}) {
         const QString suffix = QStringLiteral("_dpr%1.png").arg(ratio);
@@ -161,5 +169,5 @@ int main(int argc, char** argv)
                     }),
              out + "/tiles" + suffix);
     }
-    return 0;
+    return saved ? 0 : 1;
 }
