@@ -14,6 +14,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 GAME=$BUILD_DIR/quillorn
 BARE=$BUILD_DIR/bench/bench_bare_window
 PROBE=$BUILD_DIR/bench/libbench_startup_probe.so
+CAPTION_IDLE=$(cat "$BUILD_DIR/bench/caption.txt") || { echo "bench: $1 is not configured" >&2; exit 1; }
 RUNS=${BENCH_RUNS:-60}
 
 . "$HERE/../tests/e2e/x_session.sh"
@@ -80,7 +81,7 @@ idle_cpu()
     # Begin, then Start and Escape, at the places the end-to-end test uses.
     activate_window "$title"
     click_client "$title" $((168 + 65 / 2)) $((184 + 25 / 2))
-    wid=$(wait_for_window "Quillorn 3.04 (990113)") || exit 1
+    wid=$(wait_for_window "$CAPTION_IDLE") || exit 1
     sleep 1
     idle_row "CPU over 5 s, main window between rounds"
 

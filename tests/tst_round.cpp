@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fixture_per_test.h"
+#include "game/caption.h"
 #include "main_fixture.h"
+#include "scoring/version.h"
 
 #include <QTest>
 
@@ -13,7 +15,7 @@ class TstRound : public testing::FixturePerTest<MainFixture> {
     void loadLeavesTheResetState()
     {
         auto& c = f->c();
-        QCOMPARE(c.frmMain.caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QCOMPARE(c.frmMain.caption(), QStringLiteral(QUILLORN_CAPTION));
         QCOMPARE(c.frmMain.height(), 3105);
         QCOMPARE(c.frmMain.width(), 5130);
         QCOMPARE(c.frmMain.widget()->size(), QSize(337, 182));
@@ -41,7 +43,7 @@ class TstRound : public testing::FixturePerTest<MainFixture> {
         QCOMPARE(c.timer1.interval(), 2000);
         const std::array<std::uint8_t, 10> stops = {0, 13, 45, 77, 109, 140, 172, 204, 236, 236};
         QCOMPARE(f->state.BallStops, stops);
-        QCOMPARE(f->state.VersionText, QStringLiteral("3.04"));
+        QCOMPARE(f->state.VersionText, QStringLiteral(QUILLORN_VERSION));
     }
 
     void loadCentresTheFullDesignHeight()
@@ -101,7 +103,7 @@ class TstRound : public testing::FixturePerTest<MainFixture> {
         QCOMPARE(f->rt.messages, QStringList{QStringLiteral(
                                      "Due to a timer limitation, you cannot begin a round just "
                                      "before midnight.  Please wait a few seconds.  Thank you.")});
-        QCOMPARE(c.frmMain.caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QCOMPARE(c.frmMain.caption(), QStringLiteral(QUILLORN_CAPTION));
         QCOMPARE(f->rt.drawsTaken, 0);
         QCOMPARE(int(f->state.RedStep), 0);
     }

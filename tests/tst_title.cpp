@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The title window and key remapping.
 #include "fixture_per_test.h"
+#include "game/caption.h"
 #include "game/game_state.h"
 #include "game/history.h"
 #include "platform/key_code.h"
@@ -106,7 +107,7 @@ class TstTitle : public testing::FixturePerTest<TitleFixture> {
     {
         QTRY_VERIFY(f->frmMain.loaded());
         QVERIFY(!f->frmMain.form().shown());
-        QCOMPARE(f->frmMain.form().caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QCOMPARE(f->frmMain.form().caption(), QStringLiteral(QUILLORN_CAPTION));
         QCOMPARE(f->frmMain.form().height(), 3105);
         for (int i = 0; i < 6; ++i)
             QVERIFY(!f->frmMain.imgBack(i).picture().isNull());
@@ -150,7 +151,7 @@ class TstTitle : public testing::FixturePerTest<TitleFixture> {
         ui::FrmMain& frmMain = windows.frmMain();
         QVERIFY(frmMain.loaded());
         QVERIFY(!frmMain.form().shown());
-        QCOMPARE(frmMain.form().caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QCOMPARE(frmMain.form().caption(), QStringLiteral(QUILLORN_CAPTION));
         QCOMPARE(frmMain.form().height(), 3105);
         for (int i = 0; i < 6; ++i)
             QVERIFY(!frmMain.imgBack(i).picture().isNull());
@@ -233,7 +234,7 @@ class TstTitle : public testing::FixturePerTest<TitleFixture> {
         QVERIFY(f->frmMain.form().shown());
         QVERIFY(!f->frmSplash.form().shown());
         // The key that began the game does not also start its first round.
-        QCOMPARE(f->frmMain.form().caption(), QStringLiteral("Quillorn 3.04 (990113)"));
+        QCOMPARE(f->frmMain.form().caption(), QStringLiteral(QUILLORN_CAPTION));
         QVERIFY(f->frmMain.controls().cmdStart.enabled());
         QVERIFY(!f->frmMain.controls().timer1.enabled());
         QCOMPARE(f->frmSplash.lblPressR().caption(), QStringLiteral("Loading Quillorn..."));

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTranslator>
 
@@ -25,7 +26,9 @@
 
 namespace {
 
-constexpr const char* kLanguages[] = {"de", "fr", "es", "pt_BR", "ru", "el"};
+// The languages the build makes catalogues for, from CMake's QUILLORN_LANGUAGES.
+const QStringList kLanguages =
+    QStringLiteral(QUILLORN_LANGUAGES).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 // Where a text goes and how much of it the place takes and holds, in pixels.
 struct Laid {
@@ -152,8 +155,9 @@ class TestTranslations : public QObject {
 void TestTranslations::everyCatalogueLoads_data()
 {
     QTest::addColumn<QString>("language");
-    for (const char* language : kLanguages)
-        QTest::newRow(language) << QString::fromLatin1(language);
+    QVERIFY(!kLanguages.isEmpty());
+    for (const QString& language : kLanguages)
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 // Each catalogue is in the program, and the locales of its language find it.

@@ -23,6 +23,8 @@ fi
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 board=$build/quillorn-board
+# The filled entries carry the version the board itself is.
+version=$("$board" --version | cut -d' ' -f2)
 codes=$build/tests/board/board_codes
 seconds=${BENCH_SECONDS:-10}
 slow_clients=${BENCH_SLOW_CLIENTS:-10000}
@@ -124,11 +126,11 @@ if [ $part = postgres ]; then
     big=$(echo "$QUILLORN_BOARD_POSTGRES" | sed 's|/postgres?|/big?|')
     "$board" list --database "$big" >/dev/null
     # Row by row the triggers would take minutes; the counts are made once.
-    psql "$big" -q -v ON_ERROR_STOP=1 <<'SQL'
+    psql "$big" -q -v ON_ERROR_STOP=1 -v version="$version" <<'SQL'
 ALTER TABLE scores DISABLE TRIGGER scores_counted;
 INSERT INTO scores (code, name, score, time_ms, time_text, version, played, keyboard, received)
     SELECT 'fill-' || i, 'f' || i, 90 + i % 97, 400000 + (i * 7919) % 100000,
-        to_char((400000 + (i * 7919) % 100000) / 1000.0, 'FM999990.000'), '3.04', '2026-12-01',
+        to_char((400000 + (i * 7919) % 100000) / 1000.0, 'FM999990.000'), :'version', '2026-12-01',
         50, '2026-12-01T12:00:00.000Z' FROM generate_series(1::bigint, 1000000) AS i;
 INSERT INTO score_totals SELECT score, COUNT(*), COUNT(*) FROM scores GROUP BY score;
 INSERT INTO score_seconds SELECT score, time_ms / 1000, COUNT(*) FROM scores
@@ -239,7 +241,7 @@ pg_rate=$(cat "$work/pg.rate")
 echo "bench-board: filling 1,000,000 entries on SQLite" >&2
 big=$work/big.sqlite
 "$board" list --database "$big" >/dev/null
-python3 - "$big" <<'PY'
+python3 - "$big" "$version" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.execute("PRAGMA synchronous=OFF")
@@ -247,8 +249,8 @@ db.execute("""INSERT INTO scores (code, name, score, time_ms, time_text, version
     keyboard, received)
     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
     SELECT 'fill-' || i, 'f' || i, 90 + i % 97, 400000 + (i * 7919) % 100000,
-        printf('%.3f', (400000 + (i * 7919) % 100000) / 1000.0), '3.04', '2026-12-01', 50,
-        '2026-12-01T12:00:00.000Z' FROM n""")
+        printf('%.3f', (400000 + (i * 7919) % 100000) / 1000.0), ?, '2026-12-01', 50,
+        '2026-12-01T12:00:00.000Z' FROM n""", (sys.argv[2],))
 db.commit()
 PY
 label=sqlite

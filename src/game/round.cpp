@@ -2,6 +2,7 @@
 // Reset, the load handler and the round cycle: Start, the bit toggles and Submit.
 #include "game/main_game.h"
 
+#include "game/caption.h"
 #include "game/rules.h"
 #include "game/texts.h"
 #include "platform/text.h"
@@ -84,7 +85,7 @@ void Reset(MainGame& game)
     c.cmdStart.setEnabled(true);
     c.cmdSubmit.setEnabled(false);
     c.lblDelay.setCaption(rules::delayText(c.timer1.interval()));
-    c.frmMain.setCaption(QStringLiteral("Quillorn ") + s.VersionText + QStringLiteral(" (990113)"));
+    c.frmMain.setCaption(QStringLiteral(QUILLORN_CAPTION));
 }
 
 void PlayAgain(MainGame& game)

@@ -25,7 +25,7 @@ TREE=$BUILD_DIR/e2e-desktop-$WM.txt
 . "$HERE/a11y_read.sh"
 
 CAPTION_TITLE="Quillorn"
-CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 CAPTION_ROUND2="Score: 1, Now playing round: 2"
 CAPTION_GRAPH="Graph"

@@ -19,7 +19,7 @@ LOG=$BUILD_DIR/e2e-fixed-size.log
 . "$(dirname "$0")/x_session.sh"
 
 CAPTION_TITLE="Quillorn"
-CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 CAPTION_LOST="Score: 0"
 CAPTION_GRAPH="Graph"

@@ -23,7 +23,7 @@ TREE=$BUILD_DIR/e2e-language.txt
 . "$HERE/a11y_read.sh"
 
 CAPTION_TITLE="Quillorn"
-CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 SIZE_EXPANDED=337x393
 # Speed Graph at (1920, 5460; 1215 x 255) twips.
 GRAPH_X=$((128 + 81 / 2)) GRAPH_Y=$((364 + 17 / 2))
@@ -43,7 +43,13 @@ declare -A LOST=(
     [en]="Score: 0" [de]="Punkte: 0" [fr]="Score${NBSP}: 0" [es]="Puntos: 0"
     [pt_BR]="Pontos: 0" [ru]="Очки: 0" [el]="Πόντοι: 0"
 )
-LANGUAGES=(en de fr es pt_BR ru el)
+# English and the languages the build makes catalogues for (CTest passes them).
+read -r -a LANGUAGES <<<"en ${QUILLORN_LANGUAGES:?"the game's languages, which CTest passes"}"
+for lang in "${LANGUAGES[@]}"; do
+    if [ -z "${ROUND1[$lang]:-}" ] || [ -z "${LOST[$lang]:-}" ]; then
+        fail "no captions to expect in $lang: add them to ROUND1 and LOST"
+    fi
+done
 
 locale_of()
 {

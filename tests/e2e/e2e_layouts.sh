@@ -23,7 +23,7 @@ PYTHON=/usr/bin/python3
 . "$HERE/x_session.sh"
 
 CAPTION_TITLE="Quillorn"
-CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 BLUE_SUM_TIP="The sum of your clicks"
 

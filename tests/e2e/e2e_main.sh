@@ -17,7 +17,7 @@ SHOT=$BUILD_DIR/e2e-main.png
 
 CAPTION_TITLE="Quillorn"
 SIZE_TITLE=407x225
-CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 CAPTION_LOST="Score: 0"
 SIZE_EXPANDED=337x393

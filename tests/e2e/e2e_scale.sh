@@ -17,7 +17,7 @@ GAME=$BUILD_DIR/quillorn
 
 FACTORS="1 1.5 2"
 CAPTION_TITLE="Quillorn"
-CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 # Client areas in logical pixels.
 TITLE_W=407 TITLE_H=225

@@ -31,7 +31,7 @@ UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillorn
 
 CAPTION_TITLE="Quillorn"
 SIZE_TITLE=407x225
-CAPTION_IDLE="Quillorn $QUILLORN_VERSION (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 CAPTION_ROUND1="Score: 0, Now playing round: 1"
 CAPTION_LOST="Score: 0"
 SIZE_COLLAPSED=337x182
