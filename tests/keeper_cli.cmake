@@ -1,11 +1,20 @@
 # SPDX-License-Identifier: MIT
 # Runs quillorn-keeper for one case and checks its exit status, standard output
-# and standard error. Usage: cmake -DKEEPER=path -DCASE=name -DWORK=dir
-# [-DEMULATOR=program] -P keeper_cli.cmake (the emulator runs a cross-built keeper).
-set(code "95x300.5x38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A")
-set(code2 "120x120.25x390B090D080E080B0919080B09170B0C190A17090D190808160A160B090B0F190D091C080C010B090A0E0D0C")
-set(record "score: 95\ntime: 300.5\nversion: 3.04\ndate: 2/14/2000\nkeyboard: 75%\ncheck: ok\n")
-set(record2 "score: 120\ntime: 120.25\nversion: 3.04\ndate: 11/3/2026\nkeyboard: 40%\ncheck: ok\n")
+# and standard error. Usage: cmake -DKEEPER=path -DWRITE_CODE=path -DVERSION=M.mm
+# -DCASE=name -DWORK=dir [-DEMULATOR=program] -P keeper_cli.cmake (the emulator
+# runs a cross-built keeper and code writer).
+
+# The codes the game writes at this version: the manual's example, and another.
+function(written_code out)
+    execute_process(COMMAND ${EMULATOR} "${WRITE_CODE}" ${ARGN}
+                    OUTPUT_VARIABLE written OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(${out} "${written}" PARENT_SCOPE)
+endfunction()
+written_code(code 95 300.5 2/14/2000 75 294174 503861708)
+written_code(code2 120 120.25 11/3/2026 40 520417 158203749)
+set(record "score: 95\ntime: 300.5\nversion: ${VERSION}\ndate: 2/14/2000\nkeyboard: 75%\ncheck: ok\n")
+set(record2 "score: 120\ntime: 120.25\nversion: ${VERSION}\ndate: 11/3/2026\nkeyboard: 40%\ncheck: ok\n")
 string(REPLACE "95x" "96x" raised "${code}")
 string(SUBSTRING "${code}" 0 40 head)
 string(SUBSTRING "${code}" 40 -1 tail)

@@ -107,7 +107,7 @@ class TstCodeChanges : public QObject {
     // Codes the writer makes for games all over the range the game can play.
     void everySingleByteChangeOfGeneratedCodes()
     {
-        std::mt19937 gen(19990113);
+        std::mt19937 gen(20261222);
         std::uniform_real_distribution<float> unit(0.0f, std::nextafter(1.0f, 0.0f));
         const QDate first(1999, 1, 13);
         for (int n = 0; n < 300; ++n) {
@@ -119,7 +119,7 @@ class TstCodeChanges : public QObject {
             const scoring::WrittenCode w = scoring::writeCode(
                 {.score = score,
                  .totalTime = time,
-                 .version = QStringLiteral("3.04"),
+                 .version = QStringLiteral(QUILLORN_VERSION),
                  .date = QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year()),
                  .keyboardShare = std::uniform_int_distribution<int>(0, 100)(gen)},
                 [&] { return unit(gen); });

@@ -65,13 +65,13 @@ class TstCodeReading : public QObject {
         QCOMPARE(d.reading.working, kWorking);
         QCOMPARE(d.reading.fields.score, QStringLiteral("95"));
         QCOMPARE(d.reading.fields.time, QStringLiteral("300.5"));
-        QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
+        QCOMPARE(d.reading.fields.version, QStringLiteral(QUILLORN_VERSION));
         QCOMPARE(d.reading.fields.date, QStringLiteral("2/14/2000"));
         QCOMPARE(d.reading.fields.share, QStringLiteral("75%"));
         QCOMPARE(d.record.score, 95);
         QCOMPARE(d.record.totalTime, 300.5);
         QCOMPARE(d.record.timeText, QStringLiteral("300.5"));
-        QCOMPARE(d.record.version, QStringLiteral("3.04"));
+        QCOMPARE(d.record.version, QStringLiteral(QUILLORN_VERSION));
         QCOMPARE(d.record.played, QDate(2000, 2, 14));
         QCOMPARE(d.record.keyboardShare, 75);
         verifySound(code, d);
@@ -101,11 +101,12 @@ class TstCodeReading : public QObject {
 
     void dateWithBlanksIsReadWholeAndRefused()
     {
-        const QByteArray working = "29417495 300.5 3.04 Mon 14 Feb 2000 100%503861708";
+        const QByteArray working =
+            "29417495 300.5 " QUILLORN_VERSION " Mon 14 Feb 2000 100%503861708";
         const QByteArray code = codeFor("95", "300.5", working);
         const scoring::Decoded d = scoring::decode(QByteArrayView(code));
         QCOMPARE(d.refusal, Refusal::DateForm);
-        QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
+        QCOMPARE(d.reading.fields.version, QStringLiteral(QUILLORN_VERSION));
         QCOMPARE(d.reading.fields.date, QStringLiteral("Mon 14 Feb 2000"));
         QCOMPARE(d.reading.fields.share, QStringLiteral("100%"));
         verifySound(code, d);
@@ -197,21 +198,35 @@ class TstCodeReading : public QObject {
         QTest::newRow("DEL in the date")
             << code(withChar(kWorking, 22, '\x7f')) << Refusal::ControlCharacter;
         QTest::newRow("four fields") << code(withChar(kWorking, 20, '_')) << Refusal::Fields;
-        QTest::newRow("empty date") << code("29417495 300.5 3.04  75%503861708") << Refusal::Fields;
+        QTest::newRow("empty date")
+            << code("29417495 300.5 " QUILLORN_VERSION "  75%503861708") << Refusal::Fields;
         QTest::newRow("empty version")
             << code("29417495 300.5  2/14/2000 75%503861708") << Refusal::Fields;
         QTest::newRow("recorded score not a number")
             << codeFor("95", "300.5", withChar(kWorking, 7, 'a')) << Refusal::RecordScoreForm;
         QTest::newRow("recorded score with a leading 0")
-            << code("294174095 300.5 3.04 2/14/2000 75%503861708") << Refusal::RecordScoreForm;
+            << code("294174095 300.5 " QUILLORN_VERSION " 2/14/2000 75%503861708")
+            << Refusal::RecordScoreForm;
         QTest::newRow("recorded time with a trailing 0")
-            << code("29417495 300.50 3.04 2/14/2000 75%503861708") << Refusal::RecordTimeForm;
-        QTest::newRow("another version")
-            << written(95, 300.5, QStringLiteral("2/14/2000"), 75, QStringLiteral("3.05"))
+            << code("29417495 300.50 " QUILLORN_VERSION " 2/14/2000 75%503861708")
+            << Refusal::RecordTimeForm;
+        const QString next = QStringLiteral("%1.%2")
+                                 .arg(QUILLORN_VERSION_MAJOR)
+                                 .arg(QUILLORN_VERSION_MINOR + 1, 2, 10, QLatin1Char('0'));
+        QTest::newRow("the next version")
+            << written(95, 300.5, QStringLiteral("2/14/2000"), 75, next) << Refusal::Version;
+        QTest::newRow("the version with a 0 more")
+            << written(95, 300.5, QStringLiteral("2/14/2000"), 75,
+                       QStringLiteral(QUILLORN_VERSION "0"))
             << Refusal::Version;
-        QTest::newRow("version without its 0")
-            << written(95, 300.5, QStringLiteral("2/14/2000"), 75, QStringLiteral("3.4"))
-            << Refusal::Version;
+        // A version written as a number loses the minor's leading 0.
+        if (QUILLORN_VERSION_MINOR < 10)
+            QTest::newRow("version without its 0")
+                << written(95, 300.5, QStringLiteral("2/14/2000"), 75,
+                           QStringLiteral("%1.%2")
+                               .arg(QUILLORN_VERSION_MAJOR)
+                               .arg(QUILLORN_VERSION_MINOR))
+                << Refusal::Version;
         QTest::newRow("month with a leading 0") << dated("02/14/2000") << Refusal::DateForm;
         QTest::newRow("day with a leading 0") << dated("2/04/2000") << Refusal::DateForm;
         QTest::newRow("two-digit year") << dated("2/14/00") << Refusal::DateForm;
@@ -229,11 +244,14 @@ class TstCodeReading : public QObject {
         QTest::newRow("share without percent")
             << code(withChar(kWorking, 33, '5')) << Refusal::ShareForm;
         QTest::newRow("share above 100")
-            << code("29417495 300.5 3.04 2/14/2000 101%503861708") << Refusal::ShareForm;
+            << code("29417495 300.5 " QUILLORN_VERSION " 2/14/2000 101%503861708")
+            << Refusal::ShareForm;
         QTest::newRow("share with a leading 0")
-            << code("29417495 300.5 3.04 2/14/2000 075%503861708") << Refusal::ShareForm;
+            << code("29417495 300.5 " QUILLORN_VERSION " 2/14/2000 075%503861708")
+            << Refusal::ShareForm;
         QTest::newRow("share without digits")
-            << code("29417495 300.5 3.04 2/14/2000 %503861708") << Refusal::ShareForm;
+            << code("29417495 300.5 " QUILLORN_VERSION " 2/14/2000 %503861708")
+            << Refusal::ShareForm;
         QTest::newRow("score 89") << written(89, 300.5) << Refusal::ScoreTooLow;
         QTest::newRow("score 0") << written(0, 300.5) << Refusal::ScoreTooLow;
         QTest::newRow("no time at all") << written(95, 0.0) << Refusal::TimeNotPositive;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "code_examples.h"
 #include "game/rules.h"
 #include "scoring/code_writer.h"
 #include "scoring/validation_code.h"
@@ -20,10 +21,8 @@ namespace {
 const QString kTooLow =
     QStringLiteral("Sorry, you'll need at least a 90 to get on the scoreboard.  "
                    "Maybe more by now.  Check the website below.");
-const QString kExampleCode = QStringLiteral(
-    "95x300.5x"
-    "38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A");
-const QByteArray kExampleWorking = "29417495 300.5 3.04 2/14/2000 75%503861708";
+const QString kExampleCode = QString::fromLatin1(testing::kExample);
+const QByteArray& kExampleWorking = testing::kWorking;
 const QList<int> kLeading = {4, 7, 1, 4, 9, 2};
 const QList<int> kTrailing = {5, 0, 3, 8, 6, 1, 7, 0, 8};
 
@@ -108,7 +107,7 @@ class TstValidationCode : public QObject {
         QCOMPARE(d.reading.working, kExampleWorking);
         QCOMPARE(d.reading.fields.score, QStringLiteral("95"));
         QCOMPARE(d.reading.fields.time, QStringLiteral("300.5"));
-        QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
+        QCOMPARE(d.reading.fields.version, QStringLiteral(QUILLORN_VERSION));
         QCOMPARE(d.reading.fields.date, QStringLiteral("2/14/2000"));
         QCOMPARE(d.reading.fields.share, QStringLiteral("75%"));
     }
@@ -118,7 +117,7 @@ class TstValidationCode : public QObject {
     {
         const scoring::CodeValues values{.score = 95,
                                          .totalTime = 300.5,
-                                         .version = QStringLiteral("3.04"),
+                                         .version = QStringLiteral(QUILLORN_VERSION),
                                          .date = QStringLiteral("2/14/2000"),
                                          .keyboardShare = 75};
         const scoring::WrittenCode w =
@@ -246,8 +245,8 @@ class TstValidationCode : public QObject {
         const int before = f->rt.drawsTaken;
         const QString text = build();
         QCOMPARE(f->rt.drawsTaken - before, 15);
-        const QByteArray working =
-            "294174" + QByteArray::number(score) + " 300.5 3.04 2/14/2000 75%503861708";
+        const QByteArray working = "294174" + QByteArray::number(score) +
+                                   " 300.5 " QUILLORN_VERSION " 2/14/2000 75%503861708";
         verifyCodeBytes(working);
         if (!code) {
             QCOMPARE(text, kTooLow);
@@ -344,7 +343,7 @@ class TstValidationCode : public QObject {
     // stays within entries 1 to 100; the code still reads back consistent.
     void longDateIsCutToFit_data()
     {
-        // "95 300.5 3.04 " and " 75%" leave 67 of the 85 bytes for the date.
+        // "95 300.5 M.mm " and " 75%" leave 67 of the 85 bytes for the date.
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("kept");
         const QString fits = QString(67, QLatin1Char('d'));
@@ -440,7 +439,7 @@ class TstValidationCode : public QObject {
             QCOMPARE(d.reading.fields.score, QString::number(s.Score));
             QCOMPARE(d.reading.fields.time,
                      platform::formatNumber(s.TotalTime, platform::Pattern::UpTo3));
-            QCOMPARE(d.reading.fields.version, QStringLiteral("3.04"));
+            QCOMPARE(d.reading.fields.version, QStringLiteral(QUILLORN_VERSION));
             QCOMPARE(d.reading.fields.date, date);
             QCOMPARE(d.reading.fields.share,
                      QString::number(scoring::keyboardShare(keys, s.MouseToggles)) +

@@ -12,8 +12,9 @@
 #
 # From CTest's environment: CMAKE, QUILLORN_VERSION, QUILLORN_BINDIR,
 # QUILLORN_GAMEDIR, QUILLORN_DATADIR, QUILLORN_MANDIR, QUILLORN_DOCDIR,
-# QUILLORN_ICON_PNGS (1 when the build rendered the icon's PNG sizes) and, for
-# deb, QUILLORN_DEB_DIR.
+# QUILLORN_ICON_PNGS (1 when the build rendered the icon's PNG sizes),
+# QUILLORN_WRITE_CODE (the build's code writer, tests/support/write_code.cpp)
+# and, for deb, QUILLORN_DEB_DIR.
 set -u
 
 [ $# -ge 2 ] || { echo "usage: $0 tree|deb BUILD_DIR [CONFIG]" >&2; exit 2; }
@@ -33,9 +34,11 @@ METAINFO_ID=org.example.quillorn
 MAIN_CATEGORIES="AudioVideo Audio Video Development Education Game Graphics Network Office \
 Science Settings System Utility"
 ICON_SIZES="16 32 48 64 128 256"
-# The record the keeper reads back from the example code of its manual.
-KEEPER_CODE=95x300.5x38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A
-KEEPER_RECORD=$'score: 95\ntime: 300.5\nversion: 3.04\ndate: 2/14/2000\nkeyboard: 75%\ncheck: ok'
+# The record the keeper reads back from the example code of its manual, as
+# this version writes it.
+KEEPER_CODE=$("${QUILLORN_WRITE_CODE:?}" 95 300.5 2/14/2000 75 294174 503861708) ||
+    { echo "FAIL: $QUILLORN_WRITE_CODE wrote no code" >&2; exit 1; }
+KEEPER_RECORD="score: 95"$'\n'"time: 300.5"$'\n'"version: $QUILLORN_VERSION"$'\n'"date: 2/14/2000"$'\n'"keyboard: 75%"$'\n'"check: ok"
 
 # run_bounded SECONDS LOGFILE COMMAND...: a step that must finish in time.
 run_bounded()
