@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Starts the game for one case of its command line and start-up, where no window
-# opens, and checks the exit status and what it prints.
+# opens (help, version, Qt's options, refused arguments, every start that fails
+# before a window), and checks the exit status and what it prints.
 # Usage: cmake -DGAME=path -DCASE=name -P game_cli.cmake
 get_filename_component(game_dir "${GAME}" DIRECTORY)
 get_filename_component(game_name "${GAME}" NAME)

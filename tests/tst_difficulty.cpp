@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The difficulty levels: the level and the delay a game starts at, a whole game
+// on the schedule the keeper's reader bounds times with, the aids Submit shows
+// again, and Play Again after the last level.
 #include "fixture_per_test.h"
 #include "game/rules.h"
 #include "main_fixture.h"

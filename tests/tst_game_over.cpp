@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The game over: the summary and the end-of-game area, keys after the game, a
+// game over while minimized (or where minimizing is never granted), closing
+// during the wait, Play Again, the focus shown, and one window size throughout.
 #include "focus_mark.h"
 #include "game/history.h"
 #include "game/personal_best.h"

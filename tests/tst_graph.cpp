@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The speed graph window: its controls, labels and axis, the drawing of the
+// round times (stopping at the last entry kept), show and close with the
+// deferred discard, and the main window still usable while it is open.
 #include "main_fixture.h"
 #include "platform/twips.h"
 #include "ui/frm_graph.h"

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The computer's ticks: the red total and the ball after each, every goal
+// completed on the eighth, the goal hidden from the second, and a player's
+// Submit, Start, Escape, keys or close inside a tick's event pump.
 #include "main_fixture.h"
 
 #include <QTest>

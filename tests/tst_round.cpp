@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// A round: the state the load leaves, Start and its midnight guard, Submit
+// right, wrong and with no bit lit, the bits toggled between rounds, the
+// counters at their limits, a clock running backwards, Escape, Exit and closing.
 #include "fixture_per_test.h"
 #include "game/caption.h"
 #include "main_fixture.h"

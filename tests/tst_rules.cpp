@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The pure rules as data tables: the projected score and its thresholds, the
+// goal drawn from the random number, and the captions and status texts.
 #include "game/rules.h"
 
 #include <QTest>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The text functions the rules print with: numbers as the game writes them,
+// the summary's number pattern, hexadecimal and dates.
 #include "platform/text.h"
 
 #include <QLocale>

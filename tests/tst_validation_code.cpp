@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: MIT
+// The validation code the game writes: the worked example byte for byte, the
+// writer the other tests use, the random digits and their bounded redraws, the
+// score threshold, the keyboard share, long and wide dates, and random games
+// read back through the keeper's reader.
 #include "code_examples.h"
 #include "game/rules.h"
 #include "scoring/code_writer.h"

@@ -2,6 +2,20 @@
 // A seeded storm of player events against the real windows, headless, with
 // every invariant of the game checked after every event.
 //
+// The events: clicks on every control, keys of every kind, minimize and
+// restore, the graph window, ticks delivered inside the program's own event
+// pumps, clocks that jump, cross midnight and run backwards. Part of the time
+// it plays well, so games reach every level and more than 201 won rounds, and
+// now and then it fidgets until the mouse count reaches its limit.
+//
+// The checks are of outcomes, not only of state: the player always has a way
+// on (Start, Submit or Play Again); after the computer's last decision RedSum
+// equals Goal; a right Submit adds exactly one to the score; a lit bit goes dark
+// only below 80; every validation code the game writes reads back, through the
+// keeper's own reader, to the game's score, time, version and share; and nothing
+// is written behind the last RoundTimes entry (a fence behind the state watches
+// for it in any build).
+//
 //   storm [--seed N] [--events N] [--quiet]
 //
 // On a failure it prints the seed and the event index; the same seed and count

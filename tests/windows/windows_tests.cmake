@@ -1,7 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Included by tests/CMakeLists.txt in a cross build for Windows: every test
-# registered so far runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR) in a
-# prefix that the first test makes afresh and the last one stops.
+# registered so far (the headless suites, the storm, the keeper's command-line
+# cases) runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR) in a prefix that the
+# first test makes afresh and the last one stops (about 700 MB). The prefix has
+# Liberation Sans under the name Arial, whose metrics it shares
+# (arial_font.py): tst_fonts checks Arial's advance widths, here and again on
+# the windows plug-in, where Wine alone gives a serif face. Then e2e_wine.sh
+# installs and plays the game from the installer.
 get_property(quillorn_wine_tests DIRECTORY PROPERTY TESTS)
 set(wine_prefix_script ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_prefix.sh)
 add_test(NAME wine_prefix COMMAND ${wine_prefix_script} ${QUILLORN_WINE_PREFIX} ${QUILLORN_WINE})
