@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Picking validation codes out of mail as the keeper receives it.
+#include "code_examples.h"
 #include "scoring/code_finder.h"
 
 #include <QRandomGenerator>
@@ -8,11 +9,10 @@
 
 namespace {
 
-const QByteArray kCode =
-    "95x300.5x38010C090F0C010D180B0808160D180B16080C180A17090C170A080808180F0D1D0D080B000E090F080A";
-const QByteArray kOther =
-    "120x120.25x390B090D080E080B0919080B09170B0C190A17090D190808160A160B090B0F1"
-    "90D091C080C010B090A0E0D0C";
+// Codes the reader takes whole, which tells the finder where a code ends: at
+// this build's version.
+const QByteArray kCode = testing::kExample;
+const QByteArray kOther = testing::written(120, 120.25, QStringLiteral("11/3/2026"), 40);
 
 QByteArray head(qsizetype n = 40) { return kCode.first(n); }
 QByteArray tail(qsizetype n = 40) { return kCode.sliced(n); }
