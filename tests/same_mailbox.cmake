@@ -1,9 +1,43 @@
 # SPDX-License-Identifier: MIT
 # The keeper (reading standard input) and the board's import read one mailbox
 # alike: the same codes, begun on the same lines, with the same verdicts.
-# Usage: cmake -DKEEPER=path -DBOARD=path -DMAILBOX=file -DWORK=dir -P same_mailbox.cmake
+# Usage: cmake -DKEEPER=path -DBOARD=path -DWRITE_CODE=path -DMAILBOX=file.in
+#        -DWORK=dir -P same_mailbox.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+
+# The mailbox's codes as this version writes them, cut where the mail programs
+# wrapped them: ARGS are write_code's.
+function(written_code out)
+    execute_process(COMMAND "${WRITE_CODE}" ${ARGN} OUTPUT_VARIABLE code
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(${out} "${code}" PARENT_SCOPE)
+endfunction()
+function(cut code at head tail)
+    string(SUBSTRING "${code}" 0 ${at} first)
+    string(SUBSTRING "${code}" ${at} -1 rest)
+    set(${head} "${first}" PARENT_SCOPE)
+    set(${tail} "${rest}" PARENT_SCOPE)
+endfunction()
+written_code(ann 95 300.5 11/2/2026 75 714601 941420848)
+cut("${ann}" 63 ann_head ann_tail)
+cut("${ann}" 50 ann_quoted_head ann_quoted_tail)
+written_code(bo 120 333.25 11/3/2026 75 198267 974767637)
+cut("${bo}" 39 bo_head bo_tail)
+file(WRITE "${WORK}/bo.txt" "Bo Lee\r\n${bo}\r\n\r\nCheers\r\n")
+execute_process(COMMAND base64 -w 76 INPUT_FILE "${WORK}/bo.txt" OUTPUT_VARIABLE bo_base64
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+written_code(cy 101 280 11/4/2026 75 386795 013292535)
+string(TOLOWER "${cy}" cy)
+cut("${cy}" 40 cy_head cy_tail)
+written_code(di 130 401.125 11/4/2026 75 310518 829503837)
+# Ann's game again, with other random digits: the board has it already.
+written_code(ed 95 300.5 11/2/2026 75 028741 570390920)
+# A score in the clear that is not the recorded one.
+written_code(fi 89 310 11/4/2026 75 350532 013721618)
+string(REGEX REPLACE "^89x" "99x" fi "${fi}")
+configure_file("${MAILBOX}" "${WORK}/mailbox.mbox" @ONLY)
+set(MAILBOX "${WORK}/mailbox.mbox")
 execute_process(COMMAND "${KEEPER}" INPUT_FILE "${MAILBOX}"
     RESULT_VARIABLE keeper_rc OUTPUT_VARIABLE keeper_out ERROR_VARIABLE keeper_err)
 execute_process(COMMAND "${BOARD}" import "${MAILBOX}" --database "${WORK}/board.sqlite"
