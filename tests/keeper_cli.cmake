@@ -2,9 +2,10 @@
 # Runs quillorn-keeper for one case and checks its exit status, standard output
 # and standard error: codes as arguments and on standard input, wrapped, one a
 # line and in a mailbox, refused and malformed codes, its options, and failed
-# reads and writes (through /dev/full and closed descriptors). Usage: cmake -DKEEPER=path -DWRITE_CODE=path -DVERSION=M.mm
-# -DCASE=name -DWORK=dir [-DEMULATOR=program] -P keeper_cli.cmake (the emulator
-# runs a cross-built keeper and code writer).
+# reads and writes (through /dev/full and closed descriptors).
+# Usage: cmake -DKEEPER=path -DWRITE_CODE=path -DVERSION=M.mm -DCASE=name
+# -DWORK=dir [-DEMULATOR=program] -P keeper_cli.cmake (the emulator runs a
+# cross-built keeper and code writer).
 
 # The codes the game writes at this version: the manual's example, and another.
 function(written_code out)
