@@ -4,6 +4,7 @@
 // runs, and a PostgreSQL server restarted under it (the test's own, from
 // with_postgres.sh, which also says how to stop and start it).
 #include "code_maker.h"
+#include "scoring/version.h"
 #include "raw_http.h"
 #include "test_board.h"
 
@@ -59,7 +60,7 @@ bool fill(const QString& location)
         e.score = p.score;
         e.timeMs = 300'500;
         e.timeText = QStringLiteral("300.5");
-        e.version = QStringLiteral("3.04");
+        e.version = QStringLiteral(QUILLORN_VERSION);
         e.played = p.date;
         e.keyboard = 75;
         if (store.add(e).outcome != board::Store::Outcome::Added) return false;

@@ -17,6 +17,7 @@
 #include "board/rate_limiter.h"
 #include "board/submission.h"
 #include "code_maker.h"
+#include "scoring/version.h"
 
 #include <QSqlDatabase>
 #include <QTest>
@@ -93,7 +94,9 @@ class TstBoardRules : public QObject {
         QTest::newRow("below the scoreboard's 90")
             << makeCode(played(89, QStringLiteral("300"))) << "Ann" << 0.25 << "score-too-low";
         Played other = played(95, QStringLiteral("300.5"));
-        other.version = QStringLiteral("3.05");
+        other.version = QStringLiteral("%1.%2")
+                            .arg(QUILLORN_VERSION_MAJOR)
+                            .arg(QUILLORN_VERSION_MINOR + 1, 2, 10, QLatin1Char('0'));
         QTest::newRow("another version") << makeCode(other) << "Ann" << 0.25 << "bad-version";
         QTest::newRow("slower than the computer allows")
             << makeCode(played(95, QStringLiteral("99999"))) << "Ann" << 0.25 << "too-slow";
@@ -232,7 +235,7 @@ class TstBoardRules : public QObject {
         QCOMPARE(j.entry.timeText, QStringLiteral("456.78"));
         QCOMPARE(j.entry.played, QDate(2026, 3, 4));
         QCOMPARE(j.entry.keyboard, 100);
-        QCOMPARE(j.entry.version, QStringLiteral("3.04"));
+        QCOMPARE(j.entry.version, QStringLiteral(QUILLORN_VERSION));
     }
 
     void limitsSubmissionsPerMinute_data()

@@ -19,6 +19,7 @@
 #include "board/store.h"
 #include "board/submission.h"
 #include "code_maker.h"
+#include "scoring/version.h"
 #include "test_database.h"
 
 #include <QSqlDatabase>
@@ -45,7 +46,7 @@ board::Entry entry(int score, std::int64_t timeMs, const QString& code)
     e.score = score;
     e.timeMs = timeMs;
     e.timeText = QString::number(timeMs / 1000.0);
-    e.version = QStringLiteral("3.04");
+    e.version = QStringLiteral(QUILLORN_VERSION);
     e.played = kToday.addDays(-serial++);
     e.keyboard = 50;
     return e;
@@ -151,7 +152,7 @@ class TstBoardStore : public QObject {
             QStringLiteral("UPDATE scores SET score = 99, time_ms = 401500 WHERE id % 11 = 0"));
         writeElsewhere(QStringLiteral(
             "INSERT INTO scores (code, name, score, time_ms, time_text, version, played,"
-            " keyboard, received) VALUES ('raw', 'raw', 92, 401000, '401', '3.04',"
+            " keyboard, received) VALUES ('raw', 'raw', 92, 401000, '401', '" QUILLORN_VERSION "',"
             " '2026-12-22', 50, '2026-12-22T00:00:00.000Z')"));
         const board::Entry late = entry(92, 401000, QStringLiteral("late"));
         const Store::AddResult added = m_store->add(late);
@@ -489,7 +490,8 @@ class TstBoardStore : public QObject {
         for (const char* row : {"'a', 95, 300000", "'b', 99, 300000", "'c', 95, 300001"})
             writeElsewhere(QStringLiteral("INSERT INTO scores (code, score, time_ms, name,"
                                           " time_text, version, played, keyboard, received)"
-                                          " VALUES (%1, 'n', '300', '3.04', '2026-12-22', 50,"
+                                          " VALUES (%1, 'n', '300', '" QUILLORN_VERSION
+                                          "', '2026-12-22', 50,"
                                           " '2026-12-22T00:00:00.000Z')")
                                .arg(QString::fromLatin1(row)));
         m_store = std::make_unique<Store>();
