@@ -4,8 +4,9 @@
 # line and in a mailbox, refused and malformed codes, its options, and failed
 # reads and writes (through /dev/full and closed descriptors).
 # Usage: cmake -DKEEPER=path -DWRITE_CODE=path -DVERSION=M.mm -DCASE=name
-# -DWORK=dir [-DEMULATOR=program] -P keeper_cli.cmake (the emulator runs a
-# cross-built keeper and code writer).
+# -DWORK=dir [-DEMULATOR=program] [-DMAN_PAGE=path] -P keeper_cli.cmake (the
+# emulator runs a cross-built keeper and code writer; the manual page, where the
+# build makes one, is checked to show the example code).
 
 # The codes the game writes at this version: the manual's example, and another.
 function(written_code out)
@@ -35,6 +36,15 @@ set(input_file "")
 set(redirect "")      # a shell redirection applied to the keeper
 
 if(CASE STREQUAL "example")
+    # The manual's example is this code, so that a reader who tries it is not refused.
+    if(MAN_PAGE)
+        file(READ "${MAN_PAGE}" page)
+        string(REPLACE "\\e\n" "" page "${page}")
+        string(FIND "${page}" "quillorn\\-keeper ${code}\n" at)
+        if(at LESS 0)
+            message(FATAL_ERROR "${MAN_PAGE}: its example is not ${code}")
+        endif()
+    endif()
     set(args "${code}")
     set(want_rc 0)
     set(want_out "${record}")
