@@ -23,20 +23,9 @@ import tempfile
 import threading
 import time
 
+from board_process import start_board, stored_codes, submissions
+
 WAIT = 10  # seconds, for any one answer or command
-
-
-def start_board(board, database):
-    proc = subprocess.Popen([board, "serve", "--listen", "127.0.0.1:0", "--database", database,
-                             "--max-per-minute", "0", "--no-access-log"],
-                            stdout=subprocess.PIPE, text=True)
-    line = proc.stdout.readline()
-    match = re.search(r"serving http://127\.0\.0\.1:(\d+)/", line)
-    if not match:
-        proc.kill()
-        sys.exit("backup_restore: the board did not start: " + line)
-    threading.Thread(target=lambda: [None for _ in proc.stdout], daemon=True).start()
-    return proc, int(match.group(1))
 
 
 class Client(threading.Thread):
@@ -76,13 +65,6 @@ def run(args, *command):
     return subprocess.run([args.board, *command], capture_output=True, text=True, timeout=120)
 
 
-def codes_in(args, database):
-    out = run(args, "export", "--csv", "--database", database)
-    if out.returncode != 0:
-        sys.exit("backup_restore: export failed: " + out.stderr)
-    return [line.rsplit(",", 1)[1] for line in out.stdout.splitlines()[1:] if line]
-
-
 def integrity(path):
     with sqlite3.connect(path) as db:
         return db.execute("PRAGMA integrity_check").fetchone()[0]
@@ -117,13 +99,10 @@ def main():
             database = os.path.join(work, "board.sqlite")
             restored = os.path.join(work, "restored.sqlite")
         backup = os.path.join(work, "backup.sqlite")
-        board, port = start_board(args.board, database)
+        board, port, _ = start_board(args.board, database, "--no-access-log")
 
         per_client = int(args.rate / args.clients * 30)
-        lines = subprocess.run([args.codes, str(args.clients * per_client), "--score", "90",
-                                "--time", "400", "--seed", "300000", "--json"], check=True,
-                               capture_output=True, text=True).stdout.split("\n")
-        bodies = [line for line in lines if line]
+        bodies = submissions(args.codes, args.clients * per_client, 300000)
         clients = [Client(port, bodies[i * per_client:(i + 1) * per_client],
                           args.clients / args.rate, stop) for i in range(args.clients)]
         for c in clients:
@@ -144,7 +123,7 @@ def main():
         put = run(args, "restore", "--database", restored, backup)
         if put.returncode != 0:
             sys.exit(f"backup_restore: restore failed ({put.returncode}): {put.stderr}")
-        held = codes_in(args, restored)
+        held = stored_codes(args.board, restored)
         missing = sorted(set(before) - set(held))
         problems = []
         checks = {"backup": integrity(backup)}

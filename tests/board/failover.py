@@ -14,7 +14,6 @@ import argparse
 import http.client
 import json
 import os
-import re
 import shutil
 import socket
 import subprocess
@@ -23,6 +22,8 @@ import tempfile
 import threading
 import time
 import urllib.request
+
+from board_process import start_board, stored_codes, submissions
 
 WAIT = 10          # seconds, for any one answer
 READY = 90         # seconds, for the cluster to have a leader and a sync standby
@@ -229,21 +230,6 @@ class Cluster:
         return f"postgresql://board@{hosts}/postgres?target_session_attrs=read-write"
 
 
-def start_board(board, database):
-    proc = subprocess.Popen([board, "serve", "--listen", "127.0.0.1:0", "--database", database,
-                             "--max-per-minute", "0", "--no-access-log"],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    line = proc.stdout.readline()
-    match = re.search(r"serving http://127\.0\.0\.1:(\d+)/", line)
-    if not match:
-        proc.kill()
-        raise RuntimeError("the board did not start: " + line + proc.stderr.read())
-    errors = []
-    threading.Thread(target=lambda: errors.extend(proc.stderr), daemon=True).start()
-    threading.Thread(target=lambda: [None for _ in proc.stdout], daemon=True).start()
-    return proc, int(match.group(1)), errors
-
-
 def request(port, method, path, body=None):
     conn = http.client.HTTPConnection("127.0.0.1", port, timeout=WAIT)
     try:
@@ -300,14 +286,6 @@ class Health(threading.Thread):
             time.sleep(0.1)
 
 
-def stored_codes(board, database):
-    out = subprocess.run([board, "export", "--csv", "--database", database],
-                         capture_output=True, text=True, timeout=60)
-    if out.returncode != 0:
-        raise RuntimeError("export from the new primary failed: " + out.stderr)
-    return [line.rsplit(",", 1)[1] for line in out.stdout.splitlines()[1:] if line]
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("board")
@@ -331,13 +309,11 @@ def main():
         cluster.wait(cluster.sync_standby, READY, "synchronous standby")
         ready = time.monotonic() - began
         database = cluster.address()
-        board, port, board_errors = start_board(args.board, database)
+        board, port, board_errors = start_board(args.board, database, "--no-access-log",
+                                                keep_errors=True)
 
         per_client = int((args.seconds + RESUME + 20) * 150)
-        lines = subprocess.run([args.codes, str(args.clients * per_client), "--score", "90",
-                                "--time", "400", "--seed", "700000", "--json"], check=True,
-                               capture_output=True, text=True).stdout.split("\n")
-        bodies = [line for line in lines if line]
+        bodies = submissions(args.codes, args.clients * per_client, 700000)
         health = Health(port, stop)
         clients = [Client(port, bodies[i * per_client:(i + 1) * per_client], stop)
                    for i in range(args.clients)]

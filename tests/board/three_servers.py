@@ -14,7 +14,6 @@ import argparse
 import http.client
 import json
 import os
-import re
 import shutil
 import socket
 import subprocess
@@ -22,6 +21,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from board_process import start_board, stored_codes, submissions
 
 LIMIT = 20  # submissions an address may make at once, as nginx is set below
 WAIT = 10   # seconds, for any one answer
@@ -31,21 +32,6 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
-
-
-def start_board(board, database):
-    # nginx counts the submissions; each server's own limit is off.
-    proc = subprocess.Popen([board, "serve", "--listen", "127.0.0.1:0", "--database", database,
-                             "--behind-proxy", "--max-per-minute", "0"],
-                            stdout=subprocess.PIPE, text=True)
-    line = proc.stdout.readline()
-    match = re.search(r"serving http://127\.0\.0\.1:(\d+)/", line)
-    if not match:
-        proc.kill()
-        sys.exit("a board did not start: " + line)
-    # The access log follows, a line a request: read and dropped.
-    threading.Thread(target=lambda: [None for _ in proc.stdout], daemon=True).start()
-    return proc, int(match.group(1))
 
 
 NGINX_CONF = """{user}
@@ -190,12 +176,6 @@ class Client(threading.Thread):
                 self.failures.append((time.monotonic(), status, text[:80]))
 
 
-def stored_codes(board, database):
-    out = subprocess.run([board, "export", "--csv", "--database", database], check=True,
-                         capture_output=True, text=True).stdout
-    return [line.rsplit(",", 1)[1] for line in out.splitlines()[1:] if line]
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("board")
@@ -215,15 +195,13 @@ def main():
     boards, nginx = [], None
     try:
         for _ in range(3):
-            boards.append(start_board(args.board, database))
+            # nginx counts the submissions; each server's own limit is off.
+            boards.append(start_board(args.board, database, "--behind-proxy")[:2])
         nginx, port = start_nginx(work, [p for _, p in boards])
 
         per_client = int(args.seconds * 400)
         total = args.clients * per_client + 2 * LIMIT
-        lines = subprocess.run([args.codes, str(total), "--score", "90", "--time", "400",
-                                "--seed", "900000", "--json"], check=True, capture_output=True,
-                               text=True).stdout.split("\n")
-        bodies = [line for line in lines if line]
+        bodies = submissions(args.codes, total, 900000)
 
         # One address, many submissions at once: nginx lets LIMIT through,
         # spread over the three servers, and refuses the rest.
