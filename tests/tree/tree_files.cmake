@@ -80,3 +80,17 @@ function(tree_files out)
     list(REMOVE_DUPLICATES files)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# files_named(OUT REPORT HIT NAME): the files a checker's REPORT names, each
+# once: every match of the regex HIT, with the first group of NAME in it. The
+# report is an argument of its own, as a ";" in it must not cut it.
+function(files_named out report hit name)
+    string(REGEX MATCHALL "${hit}" hits "${report}")
+    set(named "")
+    foreach(hit IN LISTS hits)
+        string(REGEX REPLACE "${name}" "\\1" f "${hit}")
+        list(APPEND named ${f})
+    endforeach()
+    list(REMOVE_DUPLICATES named)
+    set(${out} ${named} PARENT_SCOPE)
+endfunction()
