@@ -221,6 +221,12 @@ bool saveFromPostgres(Connection& from, const QString& partial, std::int64_t& en
 
 bool save(const QString& location, const QString& file, std::int64_t& entries, QString& error)
 {
+    // Put in the database's place, the copy would leave every server on a
+    // file that no name points at any more.
+    if (!postgres::isAddress(location) && QFileInfo(file) == QFileInfo(location)) {
+        error = QStringLiteral("%1 is the database itself; back up to another file").arg(file);
+        return false;
+    }
     const QString partial = file + QStringLiteral(".partial");
     QFile::remove(partial);
     bool ok = false;

@@ -4,7 +4,8 @@
 restored into a fresh database: it holds every entry acknowledged before the
 backup began, the backup and the restored file pass SQLite's integrity_check
 (on PostgreSQL, the restored counts agree with the entries), and a board on
-the restored database goes on numbering after the last entry.
+the restored database goes on numbering after the last entry; on SQLite a
+backup over the database itself is refused.
 
 On SQLite by default; under with_postgres.sh (QUILLORN_BOARD_POSTGRES set)
 on PostgreSQL, restored into a new database on the same server.
@@ -142,6 +143,8 @@ def main():
         last_id = max((int(line.split(",")[1]) for line in
                        run(args, "export", "--csv", "--database", backup).stdout.splitlines()[1:]
                        if line), default=0)
+        # Written over the database itself, a backup would take the board down.
+        itself = None if server else run(args, "backup", "--database", database, database)
         figures = {
             "database": "postgresql" if server else "sqlite",
             "acknowledged_before_backup": len(before),
@@ -163,6 +166,8 @@ def main():
             problems.append(f"checks failed: {checks}")
         if not new_id or int(new_id.group(1)) <= last_id:
             problems.append(f"a new entry after the restore: {added.stdout}{added.stderr}")
+        if itself and (itself.returncode != 1 or "the database itself" not in itself.stderr):
+            problems.append(f"a backup over the database itself: {itself.stdout}{itself.stderr}")
         if len(before) < args.rate:
             problems.append(f"only {len(before)} acknowledged before the backup")
         if problems:
