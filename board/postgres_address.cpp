@@ -21,12 +21,12 @@ const QRegularExpression& keywordForm()
     return form;
 }
 
-// A value as libpq's keyword form reads it: quoted when it holds a blank.
+// A value as libpq's keyword form reads it: quoted when it holds white
+// space, which ends a bare value there.
 QString quoted(QString value)
 {
-    if (!value.isEmpty() && !value.contains(QLatin1Char(' ')) &&
-        !value.contains(QLatin1Char('\'')) && !value.contains(QLatin1Char('\\')))
-        return value;
+    static const QRegularExpression special(QStringLiteral("[\\s'\\\\]"));
+    if (!value.isEmpty() && !value.contains(special)) return value;
     value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + value + QLatin1Char('\'');
@@ -106,7 +106,12 @@ QString displayName(const QString& location)
         return shown.replace(password, QStringLiteral("\\1")).simplified();
     }
     static const QRegularExpression userinfo(QStringLiteral("^([a-z]+://[^:@/?]*):[^@/?]*@"));
-    return shown.replace(userinfo, QStringLiteral("\\1@"));
+    // A password among the parameters: the last one, or one before another.
+    static const QRegularExpression lastParameter(QStringLiteral("[?&]password=[^&]*$"));
+    static const QRegularExpression parameter(QStringLiteral("([?&])password=[^&]*&"));
+    return shown.replace(userinfo, QStringLiteral("\\1@"))
+        .replace(lastParameter, QString())
+        .replace(parameter, QStringLiteral("\\1"));
 }
 
 } // namespace board::postgres

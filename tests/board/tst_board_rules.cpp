@@ -393,6 +393,12 @@ class TstBoardRules : public QObject {
         QTest::newRow("a password")
             << "postgres://keeper:s%20cret@db.example.net:6543/scores" << "db.example.net" << 6543 << "scores"
             << "keeper" << "s cret" << QStringList{"connect_timeout=5"} << "postgres://keeper@db.example.net:6543/scores";
+        QTest::newRow("a password among the parameters")
+            << "postgresql://keeper@db/scores?password=secret&sslmode=disable" << "db" << -1 << "scores"
+            << "keeper" << "secret" << QStringList{"sslmode=disable"} << "postgresql://keeper@db/scores?sslmode=disable";
+        QTest::newRow("a password, the last parameter")
+            << "postgresql://keeper@db/scores?sslmode=disable&password=secret" << "db" << -1 << "scores"
+            << "keeper" << "secret" << QStringList{"sslmode=disable"} << "postgresql://keeper@db/scores?sslmode=disable";
         QTest::newRow("a password among keywords")
             << "host=db user=k password='a b' dbname=s" << "db" << -1 << "s" << "k" << "a b"
             << QStringList{} << "host=db user=k dbname=s";
@@ -402,6 +408,9 @@ class TstBoardRules : public QObject {
         QTest::newRow("a value with a blank")
             << "host=db dbname=s application_name='quillorn board'" << "db" << -1 << "s" << "" << ""
             << QStringList{"application_name='quillorn board'"} << "host=db dbname=s application_name='quillorn board'";
+        QTest::newRow("a value with a tab")
+            << "host=db dbname=s application_name='quillorn\tboard'" << "db" << -1 << "s" << "" << ""
+            << QStringList{"application_name='quillorn\tboard'"} << "host=db dbname=s application_name='quillorn board'";
         // clang-format on
     }
     void readsPostgresAddresses()
