@@ -44,6 +44,11 @@ QList<QAccessibleInterface*> walked(QWidget* window)
     return found;
 }
 
+bool checked(const platform::Button* button)
+{
+    return QAccessible::queryAccessibleInterface(button->widget())->state().checked;
+}
+
 // The names of the objects of one role in that walk.
 QStringList childrenOf(QWidget* window, QAccessible::Role role)
 {
@@ -66,24 +71,26 @@ class TstScreenReader : public QObject {
     void init() { f = std::make_unique<MainFixture>(); }
     void cleanup() { f.reset(); }
 
-    // Until the window loads, the faces are blank and say so.
-    void bitsAreBlankBeforeTheWindowLoads()
+    // A bit is named by whose it is and its value, from before the window loads
+    // on; its face is in its checked state, not in its name.
+    void bitsAreNamedByTheirValue()
     {
         testing::ScriptedRuntime rt;
         game::GameState state;
         ui::FrmMain unloaded(state, rt);
         for (int k = 0; k < 8; ++k) {
             QCOMPARE(spoken(unloaded.controls().cmdRed[k]->widget()),
-                     QStringLiteral("Computer bit %1, blank").arg(128 >> k));
+                     QStringLiteral("Computer's bit %1").arg(128 >> k));
             QCOMPARE(spoken(unloaded.controls().cmdBlue[k]->widget()),
-                     QStringLiteral("Your bit %1, blank").arg(128 >> k));
+                     QStringLiteral("Your bit %1").arg(128 >> k));
+            QVERIFY(!checked(unloaded.controls().cmdBlue[k]));
         }
-        QCOMPARE(redName(0), QStringLiteral("Computer bit 128, 0"));
+        QCOMPARE(redName(0), QStringLiteral("Computer's bit 128"));
     }
 
     // Whatever the faces show after the computer's ticks and the player's clicks,
-    // each bit's name says the same.
-    void bitNamesFollowTheirFaces_data()
+    // each bit is a toggle, checked while lit, under the same name.
+    void bitsAreCheckedWhileLit_data()
     {
         QTest::addColumn<int>("goal");
         QTest::addColumn<int>("ticks");
@@ -93,7 +100,7 @@ class TstScreenReader : public QObject {
         QTest::newRow("half way") << 77 << 4 << 0b10100110;
         QTest::newRow("every bit of both") << 255 << 7 << 255;
     }
-    void bitNamesFollowTheirFaces()
+    void bitsAreCheckedWhileLit()
     {
         QFETCH(int, goal);
         QFETCH(int, ticks);
@@ -103,17 +110,14 @@ class TstScreenReader : public QObject {
             f->c().timer1.raiseTick();
         f->lightBits(clicked);
         for (int k = 0; k < 8; ++k) {
-            const char* red = f->redLit(k) ? "1" : "0";
-            const char* blue = f->blueLit(k) ? "1" : "0";
-            QCOMPARE(redName(k), QStringLiteral("Computer bit %1, %2").arg(128 >> k).arg(red));
-            QCOMPARE(blueName(k), QStringLiteral("Your bit %1, %2").arg(128 >> k).arg(blue));
-            // Lit is also the checked state, which a reader says without the name.
+            QCOMPARE(redName(k), QStringLiteral("Computer's bit %1").arg(128 >> k));
+            QCOMPARE(blueName(k), QStringLiteral("Your bit %1").arg(128 >> k));
             for (auto [button, lit] : {std::pair{f->c().cmdRed[k], f->redLit(k)},
                                        std::pair{f->c().cmdBlue[k], f->blueLit(k)}}) {
-                const QAccessible::State state =
-                    QAccessible::queryAccessibleInterface(button->widget())->state();
-                QVERIFY(state.checkable);
-                QCOMPARE(bool(state.checked), lit);
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button->widget());
+                QCOMPARE(face->role(), QAccessible::CheckBox);
+                QVERIFY(face->state().checkable);
+                QCOMPARE(checked(button), lit);
             }
         }
         QCOMPARE(f->litValue(f->c().cmdBlue, f->c().imgBlue1.picture()), clicked);
@@ -124,19 +128,19 @@ class TstScreenReader : public QObject {
         f->startRound(100);
         QWidget* bit = f->c().cmdBlue[1]->widget();
         QTest::mouseClick(bit, Qt::LeftButton);
-        QCOMPARE(blueName(1), QStringLiteral("Your bit 64, 1"));
+        QVERIFY(checked(f->c().cmdBlue[1]));
         QTest::mouseClick(bit, Qt::LeftButton);
-        QCOMPARE(blueName(1), QStringLiteral("Your bit 64, 0"));
+        QVERIFY(!checked(f->c().cmdBlue[1]));
         f->c().timer1.raiseTick(); // the computer lights nothing for 100 but 64
         f->c().timer1.raiseTick();
-        QCOMPARE(redName(1), QStringLiteral("Computer bit 64, 1"));
+        QVERIFY(checked(f->c().cmdRed[1]));
         f->lightBits(100);
         f->submitAt(1003.0f);
         QCOMPARE(f->state.Score, 1);
         f->startRound(5, 1010.0f);
         for (int k = 0; k < 8; ++k) {
-            QCOMPARE(redName(k), QStringLiteral("Computer bit %1, 0").arg(128 >> k));
-            QCOMPARE(blueName(k), QStringLiteral("Your bit %1, 0").arg(128 >> k));
+            QVERIFY(!checked(f->c().cmdRed[k]));
+            QVERIFY(!checked(f->c().cmdBlue[k]));
         }
     }
 
@@ -331,7 +335,8 @@ class TstScreenReader : public QObject {
         }
         QCOMPARE(decoration, 6 + 2 + 6); // six tiles, two panels, six faces out of view
         // Every control is there, each claimed by the parent it names.
-        QCOMPARE(childrenOf(window, QAccessible::Button).size(), 16 + 7);
+        QCOMPARE(childrenOf(window, QAccessible::CheckBox).size(), 16);
+        QCOMPARE(childrenOf(window, QAccessible::Button).size(), 7);
     }
 
     void textBoxesAreNamed()

@@ -26,9 +26,11 @@ void ShowScores(MainGame& game)
     c.cmdBeep.setFocus();
     c.lblBlueTotal.setVisible(true);
     c.lblRedTotal.setVisible(true);
-    c.frmMain.setCaption(Texts::tr("Score:%1").arg(platform::numberText(std::int64_t{s.Score})));
+    c.frmMain.setCaption(Texts::tr("Score:%1").arg(platform::numberText(std::int64_t{s.Score}, playerLocale())));
     c.cmdStart.setEnabled(false);
     c.lblScore.setCaption(rules::summaryText(s.Score, s.TotalTime));
+    // The focus is on Beep, out of view: the reader hears the summary all the same.
+    c.reader.tell(c.lblScore.caption());
     BuildValidationCode(game);
     // After the code, whose step may count a mouse toggle the keyboard share then includes.
     if (game.history && game.history->keep(playedGame(s, rt.dateText())))

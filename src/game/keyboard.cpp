@@ -3,6 +3,7 @@
 #include "game/main_game.h"
 
 #include "game/rules.h"
+#include "game/texts.h"
 #include "platform/text.h"
 
 #include <limits>
@@ -24,7 +25,7 @@ void spaceAnswer(MainGame& game)
     c.lblBlueTotal.setVisible(true);
     c.lblRedTotal.setVisible(true);
     if (s.BlueSum == s.Goal) {
-        c.lblBlueTotal.setCaption(platform::numberText(int{s.BlueSum}));
+        c.lblBlueTotal.setCaption(platform::numberText(int{s.BlueSum}, playerLocale()));
         c.frmMain.setCaption(rules::roundCaption(s.Score));
         return;
     }

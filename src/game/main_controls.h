@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/notice.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 
@@ -42,6 +43,8 @@ struct MainControls {
     platform::Button& cmdPlayAgain;
     platform::Button& cmdBeep;
     platform::Timer& timer1;
+    // What a screen reader is told as it happens (game/heard.h).
+    platform::Notice& reader;
 };
 
 } // namespace game

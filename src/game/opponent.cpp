@@ -3,6 +3,7 @@
 #include "game/main_game.h"
 
 #include "game/rules.h"
+#include "game/texts.h"
 #include "platform/text.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void ComputerTick(MainGame& game)
             s.RedSum = static_cast<std::int16_t>(s.RedSum + value);
         }
     }
-    c.lblRedTotal.setCaption(platform::numberText(int{s.RedSum}));
+    c.lblRedTotal.setCaption(platform::numberText(int{s.RedSum}, playerLocale()));
     if (s.RedStep == 9 && s.RedSum == s.Goal) {
         c.imgBitValues.setVisible(true);
         c.lblBlueTotal.setVisible(true);

@@ -3,6 +3,7 @@
 #include "game/main_game.h"
 
 #include "game/caption.h"
+#include "game/heard.h"
 #include "game/rules.h"
 #include "game/texts.h"
 #include "platform/text.h"
@@ -119,7 +120,8 @@ void Start(MainGame& game)
     s.RedStep = 1;
     rt.reseed();
     s.Goal = rules::goalFromDraw(rt.randomUnit());
-    c.lblGoal.setCaption(numberText(int{s.Goal}));
+    c.lblGoal.setCaption(numberText(int{s.Goal}, playerLocale()));
+    c.reader.tell(heard::goal(s.Goal));
     c.lblBlueTotal.setCaption(QString());
     c.timer1.setEnabled(true);
     c.lblDelay.setCaption(rules::delayText(c.timer1.interval()));
@@ -144,7 +146,8 @@ void ToggleBit(MainGame& game, int position)
         s.BlueSum = static_cast<std::int16_t>(s.BlueSum - value);
     }
     if (c.cmdSubmit.enabled()) c.cmdSubmit.setFocus();
-    c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}));
+    c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}, playerLocale()));
+    c.reader.tell(heard::bitToggled(value, bit.picture() == c.imgBlue1.picture()));
 }
 
 void Submit(MainGame& game)
@@ -173,7 +176,7 @@ void Submit(MainGame& game)
 
     if (s.Goal == s.BlueSum) {
         c.timer1.setInterval(scoring::nextInterval(c.timer1.interval()));
-        c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}));
+        c.lblBlueTotal.setCaption(numberText(int{s.BlueSum}, playerLocale()));
         if (s.Score < std::numeric_limits<std::int32_t>::max()) ++s.Score;
         s.TotalTime += elapsed;
         // The average counts the round just won.
@@ -181,6 +184,7 @@ void Submit(MainGame& game)
         c.lblSpeed.setCaption(rules::speedText(elapsed, average));
         c.frmMain.setCaption(rules::roundCaption(s.Score));
         c.lblProjected.setCaption(rules::projectedText(average));
+        c.reader.tell(heard::roundWon(elapsed));
         return;
     }
     const double average = s.Score > 0 ? s.TotalTime / s.Score : 0.0;

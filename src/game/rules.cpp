@@ -11,6 +11,7 @@
 namespace game::rules {
 
 using platform::formatNumber;
+using platform::localized;
 using platform::numberText;
 using platform::Pattern;
 
@@ -38,13 +39,14 @@ QString projectedText(double average)
 {
     const int projected = projectedScore(average);
     if (projected == 0) return Texts::tr("Projected Score: < 121");
-    return Texts::tr("Projected Score: %1").arg(platform::plainText(projected));
+    return Texts::tr("Projected Score: %1").arg(platform::plainText(projected, playerLocale()));
 }
 
 QString roundCaption(std::int32_t score)
 {
     return Texts::tr("Score:%1, Now playing round:%2")
-        .arg(numberText(std::int64_t{score}), numberText(std::int64_t{score} + 1));
+        .arg(numberText(std::int64_t{score}, playerLocale()),
+             numberText(std::int64_t{score} + 1, playerLocale()));
 }
 
 namespace {
@@ -58,6 +60,7 @@ int wholeSeconds(double seconds)
 
 // The word after a time: "second" for exactly one, else "seconds"; a time shown
 // with a fraction may take another word than a whole one in other languages.
+// What is shown is told by its locale-free text.
 QString secondsWord(double seconds, const QString& shown)
 {
     if (seconds == 1.0) return Texts::tr("second");
@@ -72,26 +75,37 @@ QString delayText(int intervalMs)
 {
     const double seconds = static_cast<double>(intervalMs) / 1000.0;
     const QString shown = numberText(seconds);
-    return Texts::tr("Computer Delay: %1 %2").arg(shown, secondsWord(seconds, shown));
+    return Texts::tr("Computer Delay: %1 %2")
+        .arg(localized(shown, playerLocale()), secondsWord(seconds, shown));
 }
 
 QString speedText(float elapsed, double average)
 {
     return Texts::tr("Last: %1 , SPR: %2")
-        .arg(formatNumber(elapsed, Pattern::Fixed3), formatNumber(average, Pattern::Fixed3));
+        .arg(formatNumber(elapsed, Pattern::Fixed3, playerLocale()),
+             formatNumber(average, Pattern::Fixed3, playerLocale()));
+}
+
+QString secondsText(double seconds)
+{
+    const QString shown = formatNumber(seconds, Pattern::UpTo3);
+    return localized(shown, playerLocale()) + QLatin1Char(' ') + secondsWord(seconds, shown);
 }
 
 QString summaryText(std::int32_t score, double totalTime)
 {
-    const QString won = numberText(std::int64_t{score});
+    const QString won = numberText(std::int64_t{score}, playerLocale());
     const QString rounds = score == 1 ? Texts::tr("round") : Texts::tr("rounds", nullptr, score);
     const QString total = formatNumber(totalTime, Pattern::UpTo3);
     const QString totalWord = secondsWord(totalTime, total);
-    if (score <= 0) return Texts::tr("You won%1 %2 in %3 %4.").arg(won, rounds, total, totalWord);
+    const QString totalShown = localized(total, playerLocale());
+    if (score <= 0)
+        return Texts::tr("You won%1 %2 in %3 %4.").arg(won, rounds, totalShown, totalWord);
     const double perRound = totalTime / score;
     const QString each = formatNumber(perRound, Pattern::UpTo3);
     return Texts::tr("You won%1 %2 in %3 %4. %5 %6 per round.")
-        .arg(won, rounds, total, totalWord, each, secondsWord(perRound, each));
+        .arg(won, rounds, totalShown, totalWord, localized(each, playerLocale()),
+             secondsWord(perRound, each));
 }
 
 } // namespace game::rules

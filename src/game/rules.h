@@ -37,6 +37,9 @@ QString delayText(int intervalMs);
 // "Last: 2.500 , SPR: 2.500"
 QString speedText(float elapsed, double average);
 
+// "2.5 seconds", "1 second": a time as the summary and the reader say it.
+QString secondsText(double seconds);
+
 // "You won 95 rounds in 300.5 seconds. 3.163 seconds per round."
 QString summaryText(std::int32_t score, double totalTime);
 

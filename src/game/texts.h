@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace game {
 
@@ -11,5 +12,9 @@ namespace game {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(game)
 };
+
+// The locale the numbers a player reads and hears are written in: the
+// player's own (Qt's default locale), digits and decimal separator alike.
+inline QLocale playerLocale() { return QLocale(); }
 
 } // namespace game

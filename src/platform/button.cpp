@@ -149,6 +149,12 @@ class ButtonAccessible final : public QAccessibleWidget {
         : QAccessibleWidget(widget, QAccessible::Button), m_owner(owner)
     {}
 
+    // Qt 6.4's bridge passes the checked state on, and Orca speaks its changes,
+    // only for a check box: a checkable push button reads as a plain one.
+    QAccessible::Role role() const override
+    {
+        return m_owner.checkable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
     QString text(QAccessible::Text t) const override
     {
         QString text = QAccessibleWidget::text(t);

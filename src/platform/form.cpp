@@ -95,6 +95,20 @@ class FormWidget final : public QWidget {
         if (unload) unload();
     }
 
+    // Tab and Shift-Tab go only to what the player can see: a control kept
+    // below the window's edge is passed over, as Qt would not.
+    bool focusNextPrevChild(bool next) override
+    {
+        QWidget* const start = focusWidget() ? focusWidget() : this;
+        QWidget* w = start;
+        while ((w = next ? w->nextInFocusChain() : w->previousInFocusChain()) != start) {
+            if (w == this || w->window() != this || !takesTab(w)) continue;
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        return true;
+    }
+
     void showEvent(QShowEvent* event) override
     {
         // The native window exists from the first show on; its expose events
@@ -135,6 +149,17 @@ class FormWidget final : public QWidget {
     }
 
   private:
+    bool takesTab(QWidget* w) const
+    {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(client))
+            return false;
+        // The control on the client area it belongs to decides whether it is in view.
+        QWidget* control = w;
+        while (control->parentWidget() && control->parentWidget() != client)
+            control = control->parentWidget();
+        return control->parentWidget() == client && inView(control);
+    }
+
     Form& m_form;
     QPointer<QWindow> m_watched;
 };

@@ -57,6 +57,44 @@ QString formatNumber(double value, Pattern pattern)
     return s;
 }
 
+QString localized(const QString& plain, const QLocale& locale)
+{
+    if (locale.language() == QLocale::C) return plain;
+    QString out;
+    out.reserve(plain.size());
+    for (const QChar c : plain) {
+        if (c.isDigit())
+            out += locale.toString(c.digitValue());
+        else if (c == QLatin1Char('.'))
+            out += locale.decimalPoint();
+        else if (c == QLatin1Char('-'))
+            out += locale.negativeSign();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString numberText(double value, const QLocale& locale)
+{
+    return localized(numberText(value), locale);
+}
+
+QString numberText(std::int64_t value, const QLocale& locale)
+{
+    return localized(numberText(value), locale);
+}
+
+QString plainText(std::int64_t value, const QLocale& locale)
+{
+    return localized(plainText(value), locale);
+}
+
+QString formatNumber(double value, Pattern pattern, const QLocale& locale)
+{
+    return localized(formatNumber(value, pattern), locale);
+}
+
 QString hexText(std::uint8_t value) { return QString::number(value, 16).toUpper(); }
 
 QString dateText(QDate date)

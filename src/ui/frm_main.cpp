@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frm_main.h"
 
+#include "game/heard.h"
 #include "ui/config.h"
 #include "ui/pictures.h"
 
@@ -42,20 +43,6 @@ const Look kBitLook{.points = 20.25, .bold = true};
 constexpr int kValuePitch = 32;
 constexpr double kFirstValueCentre = 9.5;
 constexpr int kBallRadius = 13;
-
-// Whose bit it is, its value, and what its face shows.
-QString bitName(bool computers, int value, const platform::Picture& face,
-                const platform::Image& unlit, const platform::Image& lit)
-{
-    QString state = MainTexts::tr("blank");
-    if (face == lit.picture())
-        state = QStringLiteral("1");
-    else if (face == unlit.picture())
-        state = QStringLiteral("0");
-    return (computers ? MainTexts::tr("Computer bit %1, %2") : MainTexts::tr("Your bit %1, %2"))
-        .arg(value)
-        .arg(state);
-}
 
 struct LabelRow {
     std::unique_ptr<platform::Label> FrmMain::*member;
@@ -117,6 +104,7 @@ FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime, game::Histo
         .cmdPlayAgain = *m_cmdPlayAgain,
         .cmdBeep = *m_cmdBeep,
         .timer1 = *m_timer1,
+        .reader = *m_reader,
     });
     m_game = std::make_unique<game::MainGame>(game::MainGame{
         .state = m_state,
@@ -143,6 +131,7 @@ void FrmMain::build()
     buildTextBoxes();
     arrange();
     m_timer1 = std::make_unique<platform::Timer>(m_runtime);
+    m_reader = std::make_unique<platform::Notice>(m_form);
 }
 
 void FrmMain::buildWindow()
@@ -277,14 +266,10 @@ void FrmMain::buildBitRows()
         m_cmdBlue[k]->setTabStop(false);
         m_cmdBlue[k]->setPicture(m_imgBlueB->picture());
         m_cmdBlue[k]->widget()->setObjectName(QStringLiteral("cmdBlue%1").arg(128 >> k));
-        // A face shows no text: the screen reader hears the bit and what its face shows.
-        m_cmdRed[k]->nameBy([b = m_cmdRed[k].get(), k, this] {
-            return bitName(true, 128 >> k, b->picture(), *m_imgRed0, *m_imgRed1);
-        });
-        m_cmdBlue[k]->nameBy([b = m_cmdBlue[k].get(), k, this] {
-            return bitName(false, 128 >> k, b->picture(), *m_imgBlue0, *m_imgBlue1);
-        });
-        // A lit bit is a checked one, not only in its name.
+        // A face shows no text: the screen reader hears whose bit it is and its
+        // value; lit is its checked state.
+        m_cmdRed[k]->setAccessibleName(game::heard::bitName(true, 128 >> k));
+        m_cmdBlue[k]->setAccessibleName(game::heard::bitName(false, 128 >> k));
         m_cmdRed[k]->checkedBy(
             [b = m_cmdRed[k].get(), this] { return b->picture() == m_imgRed1->picture(); });
         m_cmdBlue[k]->checkedBy(
@@ -353,15 +338,15 @@ void FrmMain::arrange()
     for (auto& b : m_cmdBlue)
         b->raise();
 
-    QWidget::setTabOrder(m_cmdStart->widget(), m_cmdSubmit->widget());
-    QWidget::setTabOrder(m_cmdSubmit->widget(), m_cmdBeep->widget());
-    QWidget::setTabOrder(m_cmdBeep->widget(), m_cmdPlayAgain->widget());
-    QWidget::setTabOrder(m_cmdPlayAgain->widget(), m_txtValidationCode->widget());
-    QWidget::setTabOrder(m_txtValidationCode->widget(), m_txtEmail->widget());
-    QWidget::setTabOrder(m_txtEmail->widget(), m_txtWWW->widget());
-    QWidget::setTabOrder(m_txtWWW->widget(), m_cmdExit->widget());
-    QWidget::setTabOrder(m_cmdExit->widget(), m_cmdShowGraph->widget());
-    QWidget::setTabOrder(m_cmdShowGraph->widget(), m_cmdMinimize->widget());
+    // Tab follows the screen, top to bottom and left to right; Beep, where the
+    // end of a game puts the focus, comes just before the end-of-game area, so
+    // the first Tab from it reaches the validation code.
+    const platform::Control* order[] = {
+        m_cmdStart.get(), m_cmdSubmit.get(),     m_cmdBeep.get(),      m_txtValidationCode.get(),
+        m_txtWWW.get(),   m_txtEmail.get(),      m_cmdExit.get(),      m_cmdShowGraph.get(),
+        m_cmdPlayAgain.get(), m_cmdMinimize.get()};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
 }
 
 void FrmMain::wire()

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/notice.h"
 #include "platform/text_box.h"
 #include "platform/timer.h"
 
@@ -75,6 +76,7 @@ class FrmMain {
     std::unique_ptr<platform::Button> m_cmdStart, m_cmdSubmit, m_cmdExit, m_cmdShowGraph,
         m_cmdPlayAgain, m_cmdMinimize, m_cmdBeep;
     std::unique_ptr<platform::Timer> m_timer1;
+    std::unique_ptr<platform::Notice> m_reader;
 
     std::unique_ptr<game::MainControls> m_controls;
     std::unique_ptr<game::MainGame> m_game;
