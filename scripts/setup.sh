@@ -25,7 +25,7 @@ PACKAGE_PACKAGES="dpkg-dev debhelper build-essential"
 # Test-only packages: what `make test` needs beyond building and packaging.
 # Add a test's servers, browsers, window managers and tools here.
 TEST_PACKAGES="xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils \
-libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi lintian appstream \
+libbenchmark-dev dbus-daemon at-spi2-core python3-pyatspi orca lintian appstream \
 x11-xkb-utils xkb-data fonts-dejavu-core xfwm4 i3 wmctrl weston \
 postgresql libqt6sql6-psql patroni etcd-server python3-etcd nginx-light chromium chromium-driver \
 python3-selenium clang-format-14 shellcheck"
@@ -56,7 +56,8 @@ setup: not a Debian-like system, so nothing is installed here. Install yourself:
               openbox, xfwm4, i3, wmctrl, weston, Qt's Wayland plug-in,
               ImageMagick and desktop-file-utils (the end-to-end tests
               skip without Xvfb; Windows and macOS run the others), and for the
-              screen-reader test a D-Bus daemon, AT-SPI 2 and its Python bindings;
+              screen-reader tests a D-Bus daemon, AT-SPI 2 and its Python bindings
+              and Orca;
               the keyboard-layout test also needs setxkbmap and the XKB data;
               for the scoreboard's tests PostgreSQL with Qt's driver for it,
               Patroni and etcd, Chromium, its WebDriver and Python's Selenium;

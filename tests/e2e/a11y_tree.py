@@ -2,14 +2,15 @@
 """Prints what a screen reader finds of one running program, read over the
 accessibility bus: one line per object, tab-separated, in the tree's order:
 
-    window  role  name  description  text  showing  checkable  checked  size  visible
+    window  role  name  description  text  showing  checkable  checked  size  visible  focused
 
 where window is the caption of the top-level window the object is in, text is
 the object's text (text boxes and charts only; line breaks as \\n), showing
 is 1 when the object is on screen, checkable and checked are 1 for an object
 that stands for something on or off, and for one that is on, size is the
 object's WIDTHxHEIGHT on screen, and visible is 1 when the object says it
-would be seen (a reader passes over objects that are neither). Exits 3 when the program is not on the bus
+would be seen (a reader passes over objects that are neither), and focused
+is 1 for the object that has the focus. Exits 3 when the program is not on the bus
 (yet).
 
     a11y_tree.py PID
@@ -57,6 +58,7 @@ def walk(accessible, window, lines):
                 "1" if states.contains(pyatspi.STATE_CHECKED) else "0",
                 size_of(accessible),
                 "1" if states.contains(pyatspi.STATE_VISIBLE) else "0",
+                "1" if states.contains(pyatspi.STATE_FOCUSED) else "0",
             )
         )
     )
