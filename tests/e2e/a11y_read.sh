@@ -37,6 +37,9 @@ described() { field label 4 "$1" 3; }
 # The names of the push buttons on screen that start with PREFIX, one a line.
 buttons() { awk -F'\t' -v p="$1" '$6 == 1 && $2 == "push button" && index($3, p) == 1 { print $3 }' "$TREE"; }
 
+# The bits on screen whose names start with PREFIX, «NAME<tab>CHECKED» a line.
+bits() { awk -F'\t' -v p="$1" '$6 == 1 && $2 == "check box" && index($3, p) == 1 { print $3 "\t" $8 }' "$TREE"; }
+
 trim() { local v=$1; v=${v#"${v%%[! ]*}"}; printf '%s' "${v%"${v##*[! ]}"}"; }
 
 # The caption of each top-level window of the game, one a line.

@@ -56,7 +56,7 @@ e2e_lit()
     local sum checked expected='' k
     sum=$(awk -F'\t' -v tip="$BLUE_SUM_TIP" '$6 == 1 && $2 == "label" && $4 == tip { print $3; exit }' "$TREE")
     sum=$(trim "$sum")
-    checked=$(awk -F'\t' '$6 == 1 && $2 == "push button" && index($3, "Your bit ") == 1 && $8 == 1 {
+    checked=$(awk -F'\t' '$6 == 1 && $2 == "check box" && index($3, "Your bit ") == 1 && $8 == 1 {
         sub(/^Your bit /, "", $3); sub(/,.*/, "", $3); printf "%s ", $3 }' "$TREE")
     for ((k = 0; k < 8; k++)); do
         (($1 & (128 >> k))) && expected+="$((128 >> k)) "

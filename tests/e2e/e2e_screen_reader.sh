@@ -157,15 +157,15 @@ e2e_round_consistent()
     E2E_SEEN="goal «$goal», computer's sum «$red»"
     [[ $goal =~ ^[0-9]+$ ]] && ((goal >= 1 && goal <= 255)) || return 1
     [[ $red =~ ^[0-9]+$ ]] || return 1 # no tick yet
-    names=$(buttons "Computer bit ")
+    names=$(bits "Computer's bit ")
     [ "$(printf '%s\n' "$names" | grep -c .)" -eq 8 ] || return 1
     for ((k = 0; k < 8; k++)); do
         value=$((128 >> k))
-        state=$(printf '%s\n' "$names" | awk -v v="Computer bit $value, " 'index($0, v) == 1 { print substr($0, length(v) + 1) }')
+        state=$(printf '%s\n' "$names" | awk -F'\t' -v v="Computer's bit $value" '$1 == v { print $2 }')
         case $state in
         1) lit=$((lit + value)) ;;
         0) ;;
-        *) E2E_SEEN="«Computer bit $value» reads «$state»"; return 1 ;;
+        *) E2E_SEEN="«Computer's bit $value» is checked «$state»"; return 1 ;;
         esac
     done
     E2E_SEEN="$E2E_SEEN, red bits lit for $lit"
@@ -179,24 +179,15 @@ e2e_round_consistent()
 e2e_bit_lit()
 {
     read_tree || return 1
-    local blue names
+    local blue checked
     blue=$(trim "$(described "$BLUE_SUM_TIP")")
-    names=$(buttons "Your bit " | tr '\n' '|')
-    E2E_SEEN="your sum «$blue», bits: $names"
+    checked=$(bits "Your bit " | tr '\t\n' '=|')
+    E2E_SEEN="your sum «$blue», bits checked: $checked"
     [ "$blue" = "$BIT" ] || return 1
+    # Lit is the checked state of a bit named by its value alone.
     local expected='' k
     for ((k = 0; k < 8; k++)); do
-        if (((128 >> k) == BIT)); then expected+="Your bit $((128 >> k)), 1|"; else expected+="Your bit $((128 >> k)), 0|"; fi
-    done
-    [ "$names" = "$expected" ] || return 1
-    # Lit is the checked state too, not only a word in the name. (Qt 6.4's
-    # bridge does not pass on checkable; later ones do.)
-    local checked
-    checked=$(awk -F'\t' '$6 == 1 && $2 == "push button" && index($3, "Your bit ") == 1 { print $3 "=" $8 }' "$TREE" | tr '\n' '|')
-    E2E_SEEN="$E2E_SEEN; checked: $checked"
-    expected=''
-    for ((k = 0; k < 8; k++)); do
-        if (((128 >> k) == BIT)); then expected+="Your bit $((128 >> k)), 1=1|"; else expected+="Your bit $((128 >> k)), 0=0|"; fi
+        if (((128 >> k) == BIT)); then expected+="Your bit $((128 >> k))=1|"; else expected+="Your bit $((128 >> k))=0|"; fi
     done
     [ "$checked" = "$expected" ]
 }
@@ -204,7 +195,7 @@ e2e_bit_lit()
 check_round()
 {
     poll_until "$E2E_TIMEOUT" "the goal, the computer's sum and its bits to agree" e2e_round_consistent
-    pass "during the round: goal $GOAL, computer's sum and «Computer bit …» names agree"
+    pass "during the round: goal $GOAL, computer's sum and the checked «Computer's bit …» agree"
     # What the reader hears from here on: the changes the next click brings.
     HEARD=$(wc -l <"$EVENTS")
     # A wrong answer, whatever the goal: the bit worth 128 unless that is the goal.
@@ -213,12 +204,12 @@ check_round()
     local k=0
     while (((128 >> k) != BIT)); do k=$((k + 1)); done
     click_client "$WID" "$(blue_x "$k")" "$BLUE_Y"
-    poll_until "$E2E_TIMEOUT" "«Your bit $BIT, 1» and your sum $BIT" e2e_bit_lit
-    pass "a click lights «Your bit $BIT, 1», checked, and your sum reads $BIT"
-    poll_until "$E2E_TIMEOUT" "the reader to be told «Your bit $BIT, 1» is checked" \
-        e2e_told_since "$HEARD" "Your bit $BIT, 1"$'\t'1
+    poll_until "$E2E_TIMEOUT" "«Your bit $BIT» checked and your sum $BIT" e2e_bit_lit
+    pass "a click lights «Your bit $BIT», checked, and your sum reads $BIT"
+    poll_until "$E2E_TIMEOUT" "the reader to be told «Your bit $BIT» is checked" \
+        e2e_told_since "$HEARD" "Your bit $BIT"$'\t'1
     local told
-    told=$(tail -n +$((HEARD + 1)) "$EVENTS" | grep -c "^Your bit ")
+    told=$(tail -n +$((HEARD + 1)) "$EVENTS" | grep -c $'^Your bit [0-9]*\t[01]$')
     ((told == 1)) || fail "the reader was told of $told changes of your bits, not one: $(tail -n +$((HEARD + 1)) "$EVENTS" | grep "^Your bit " | tr '\t\n' '=|')"
     pass "the reader is told once, as it happens, that «Your bit $BIT» is checked"
 }
