@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The pure rules as data tables: the projected score and its thresholds, the
 // goal drawn from the random number, and the captions and status texts.
+#include "game/heard.h"
 #include "game/rules.h"
 
+#include <QLocale>
 #include <QTest>
 
 using namespace game::rules;
@@ -60,6 +62,32 @@ class TstRules : public QObject {
         QCOMPARE(delayText(2000), QStringLiteral("Computer Delay:  2 seconds"));
         QCOMPARE(delayText(1900), QStringLiteral("Computer Delay:  1.9 seconds"));
         QCOMPARE(speedText(2.5f, 2.5), QStringLiteral("Last: 2.500 , SPR: 2.500"));
+    }
+
+    // The texts a player reads and hears write their numbers as the player's
+    // locale does; the words still follow the exact values.
+    void numbersInThePlayersLocale()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        const QStringList got{
+            delayText(1805),
+            speedText(1.09f, 1.09),
+            summaryText(95, 300.5),
+            summaryText(1, 1.0004),
+            roundCaption(1234),
+            game::heard::roundWon(2.5f),
+            game::heard::bitToggled(128, true),
+        };
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(got, (QStringList{
+                          "Computer Delay:  1,805 seconds",
+                          "Last: 1,090 , SPR: 1,090",
+                          "You won 95 rounds in 300,5 seconds. 3,163 seconds per round.",
+                          "You won 1 round in 1 seconds. 1 seconds per round.",
+                          "Score: 1234, Now playing round: 1235",
+                          "Round won in 2,5 seconds.",
+                          "Your bit 128 on",
+                      }));
     }
 };
 

@@ -114,7 +114,8 @@ class TstScreenReader : public QObject {
             QCOMPARE(blueName(k), QStringLiteral("Your bit %1").arg(128 >> k));
             for (auto [button, lit] : {std::pair{f->c().cmdRed[k], f->redLit(k)},
                                        std::pair{f->c().cmdBlue[k], f->blueLit(k)}}) {
-                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button->widget());
+                QAccessibleInterface* face =
+                    QAccessible::queryAccessibleInterface(button->widget());
                 QCOMPARE(face->role(), QAccessible::CheckBox);
                 QVERIFY(face->state().checkable);
                 QCOMPARE(checked(button), lit);

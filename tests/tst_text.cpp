@@ -123,6 +123,50 @@ class TstText : public QObject {
         QLocale::setDefault(QLocale::c());
         QCOMPARE(got, text);
     }
+
+    // What the player reads in the locale's digits and decimal separator,
+    // never grouped; the locale-free functions stay as they are under any
+    // default locale, for the texts programs read back.
+    void numbersInALocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("number"); // numberText
+        QTest::addColumn<QString>("fixed");  // formatNumber, Fixed3
+        QTest::addColumn<QString>("upTo");   // formatNumber, UpTo3
+        // clang-format off
+        QTest::newRow("C") << "C" << 1.805 << " 1.805" << "1.805" << "1.805";
+        QTest::newRow("en_US") << "en_US" << 3215.799 << " 3215.799" << "3215.799" << "3215.799";
+        QTest::newRow("de_DE comma, no grouping") << "de_DE" << 3215.799 << " 3215,799" << "3215,799" << "3215,799";
+        QTest::newRow("fr_FR comma") << "fr_FR" << 1.09 << " 1,09" << "1,090" << "1,09";
+        QTest::newRow("ru_RU negative") << "ru_RU" << -1.5 << "-1,5" << "-1,500" << "-1,5";
+        QTest::newRow("el_GR whole") << "el_GR" << 2.0 << " 2" << "2,000" << "2";
+        QTest::newRow("ar_EG own digits") << "ar_EG" << 62.25 << " \u0666\u0662\u066b\u0662\u0665"
+            << "\u0666\u0662\u066b\u0662\u0665\u0660" << "\u0666\u0662\u066b\u0662\u0665";
+        // clang-format on
+    }
+    void numbersInALocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, number);
+        QFETCH(QString, fixed);
+        QFETCH(QString, upTo);
+        const QLocale l(locale);
+        QCOMPARE(platform::numberText(value, l), number);
+        QCOMPARE(platform::formatNumber(value, Pattern::Fixed3, l), fixed);
+        QCOMPARE(platform::formatNumber(value, Pattern::UpTo3, l), upTo);
+        QCOMPARE(platform::numberText(std::int64_t{-12}, l),
+                 platform::localized(QStringLiteral("-12"), l));
+        QLocale::setDefault(l);
+        const QString plain = platform::numberText(value) +
+                              platform::formatNumber(value, Pattern::Fixed3) +
+                              platform::plainText(std::int64_t{1234});
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(plain, platform::numberText(value, QLocale::c()) +
+                            platform::formatNumber(value, Pattern::Fixed3, QLocale::c()) +
+                            QStringLiteral("1234"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstText)

@@ -177,11 +177,19 @@ void TestTranslations::everyCatalogueLoads()
                        QStringLiteral(":/i18n")));
 }
 
-void TestTranslations::textsFitTheirPlaces_data() { everyCatalogueLoads_data(); }
+void TestTranslations::textsFitTheirPlaces_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    for (const char* language : kLanguages)
+        QTest::newRow(language) << QString::fromLatin1(language) << QString::fromLatin1(language);
+}
 
 void TestTranslations::textsFitTheirPlaces()
 {
     QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale::c());
     const std::vector<Laid> english = everyText();
     // The design's own reach past each place.
     std::map<QString, QSize> allowed;
@@ -193,7 +201,9 @@ void TestTranslations::textsFitTheirPlaces()
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(":/i18n/quillorn_%1.qm").arg(language)));
     QCoreApplication::installTranslator(&translator);
+    QLocale::setDefault(QLocale(locale));
     const std::vector<Laid> translated = everyText();
+    QLocale::setDefault(QLocale::c());
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(translated.size(), english.size());

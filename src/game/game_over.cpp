@@ -26,7 +26,8 @@ void ShowScores(MainGame& game)
     c.cmdBeep.setFocus();
     c.lblBlueTotal.setVisible(true);
     c.lblRedTotal.setVisible(true);
-    c.frmMain.setCaption(Texts::tr("Score:%1").arg(platform::numberText(std::int64_t{s.Score}, playerLocale())));
+    c.frmMain.setCaption(
+        Texts::tr("Score:%1").arg(platform::numberText(std::int64_t{s.Score}, playerLocale())));
     c.cmdStart.setEnabled(false);
     c.lblScore.setCaption(rules::summaryText(s.Score, s.TotalTime));
     // The focus is on Beep, out of view: the reader hears the summary all the same.

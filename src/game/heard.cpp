@@ -10,7 +10,8 @@ namespace game::heard {
 QString bitName(bool computers, int value)
 {
     const QString shown = platform::plainText(value, playerLocale());
-    return computers ? Texts::tr("Computer's bit %1").arg(shown) : Texts::tr("Your bit %1").arg(shown);
+    return computers ? Texts::tr("Computer's bit %1").arg(shown)
+                     : Texts::tr("Your bit %1").arg(shown);
 }
 
 QString bitToggled(int value, bool lit)

@@ -342,8 +342,8 @@ void FrmMain::arrange()
     // end of a game puts the focus, comes just before the end-of-game area, so
     // the first Tab from it reaches the validation code.
     const platform::Control* order[] = {
-        m_cmdStart.get(), m_cmdSubmit.get(),     m_cmdBeep.get(),      m_txtValidationCode.get(),
-        m_txtWWW.get(),   m_txtEmail.get(),      m_cmdExit.get(),      m_cmdShowGraph.get(),
+        m_cmdStart.get(),     m_cmdSubmit.get(),  m_cmdBeep.get(), m_txtValidationCode.get(),
+        m_txtWWW.get(),       m_txtEmail.get(),   m_cmdExit.get(), m_cmdShowGraph.get(),
         m_cmdPlayAgain.get(), m_cmdMinimize.get()};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());

@@ -47,18 +47,6 @@
 <context>
     <name>frmMain</name>
     <message>
-        <source>blank</source>
-        <translation>leer</translation>
-    </message>
-    <message>
-        <source>Computer bit %1, %2</source>
-        <translation>Bit des Computers %1, %2</translation>
-    </message>
-    <message>
-        <source>Your bit %1, %2</source>
-        <translation>Dein Bit %1, %2</translation>
-    </message>
-    <message>
         <source>Values for each bit</source>
         <translation>Die Werte der einzelnen Bits</translation>
     </message>
@@ -310,6 +298,30 @@
     <message>
         <source>That is a new personal best.</source>
         <translation>Das ist ein neuer persönlicher Rekord.</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s bit %1</source>
+        <translation>Bit des Computers %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1</source>
+        <translation>Dein Bit %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1 on</source>
+        <translation>Dein Bit %1 an</translation>
+    </message>
+    <message>
+        <source>Your bit %1 off</source>
+        <translation>Dein Bit %1 aus</translation>
+    </message>
+    <message>
+        <source>Goal %1</source>
+        <translation>Ziel %1</translation>
+    </message>
+    <message>
+        <source>Round won in %1.</source>
+        <translation>Runde gewonnen in %1.</translation>
     </message>
 </context>
 </TS>

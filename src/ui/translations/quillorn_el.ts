@@ -47,18 +47,6 @@
 <context>
     <name>frmMain</name>
     <message>
-        <source>blank</source>
-        <translation>κενό</translation>
-    </message>
-    <message>
-        <source>Computer bit %1, %2</source>
-        <translation>Bit του υπολογιστή %1, %2</translation>
-    </message>
-    <message>
-        <source>Your bit %1, %2</source>
-        <translation>Το bit σας %1, %2</translation>
-    </message>
-    <message>
         <source>Values for each bit</source>
         <translation>Η αξία κάθε bit</translation>
     </message>
@@ -310,6 +298,30 @@
     <message>
         <source>That is a new personal best.</source>
         <translation>Αυτό είναι νέο προσωπικό ρεκόρ.</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s bit %1</source>
+        <translation>Bit του υπολογιστή %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1</source>
+        <translation>Το bit σας %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1 on</source>
+        <translation>Το bit σας %1 αναμμένο</translation>
+    </message>
+    <message>
+        <source>Your bit %1 off</source>
+        <translation>Το bit σας %1 σβηστό</translation>
+    </message>
+    <message>
+        <source>Goal %1</source>
+        <translation>Στόχος %1</translation>
+    </message>
+    <message>
+        <source>Round won in %1.</source>
+        <translation>Γύρος κερδισμένος σε %1.</translation>
     </message>
 </context>
 </TS>

@@ -47,18 +47,6 @@
 <context>
     <name>frmMain</name>
     <message>
-        <source>blank</source>
-        <translation>vacío</translation>
-    </message>
-    <message>
-        <source>Computer bit %1, %2</source>
-        <translation>Bit del ordenador %1, %2</translation>
-    </message>
-    <message>
-        <source>Your bit %1, %2</source>
-        <translation>Tu bit %1, %2</translation>
-    </message>
-    <message>
         <source>Values for each bit</source>
         <translation>El valor de cada bit</translation>
     </message>
@@ -310,6 +298,30 @@
     <message>
         <source>That is a new personal best.</source>
         <translation>Es un nuevo récord personal.</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s bit %1</source>
+        <translation>Bit del ordenador %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1</source>
+        <translation>Tu bit %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1 on</source>
+        <translation>Tu bit %1 encendido</translation>
+    </message>
+    <message>
+        <source>Your bit %1 off</source>
+        <translation>Tu bit %1 apagado</translation>
+    </message>
+    <message>
+        <source>Goal %1</source>
+        <translation>Meta %1</translation>
+    </message>
+    <message>
+        <source>Round won in %1.</source>
+        <translation>Ronda ganada en %1.</translation>
     </message>
 </context>
 </TS>

@@ -47,18 +47,6 @@
 <context>
     <name>frmMain</name>
     <message>
-        <source>blank</source>
-        <translation>vide</translation>
-    </message>
-    <message>
-        <source>Computer bit %1, %2</source>
-        <translation>Bit de l’ordinateur %1, %2</translation>
-    </message>
-    <message>
-        <source>Your bit %1, %2</source>
-        <translation>Votre bit %1, %2</translation>
-    </message>
-    <message>
         <source>Values for each bit</source>
         <translation>La valeur de chaque bit</translation>
     </message>
@@ -310,6 +298,30 @@
     <message>
         <source>That is a new personal best.</source>
         <translation>C&apos;est un nouveau record personnel.</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s bit %1</source>
+        <translation>Bit de l’ordinateur %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1</source>
+        <translation>Votre bit %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1 on</source>
+        <translation>Votre bit %1 allumé</translation>
+    </message>
+    <message>
+        <source>Your bit %1 off</source>
+        <translation>Votre bit %1 éteint</translation>
+    </message>
+    <message>
+        <source>Goal %1</source>
+        <translation>But %1</translation>
+    </message>
+    <message>
+        <source>Round won in %1.</source>
+        <translation>Manche gagnée en %1.</translation>
     </message>
 </context>
 </TS>

@@ -47,18 +47,6 @@
 <context>
     <name>frmMain</name>
     <message>
-        <source>blank</source>
-        <translation>vazio</translation>
-    </message>
-    <message>
-        <source>Computer bit %1, %2</source>
-        <translation>Bit do computador %1, %2</translation>
-    </message>
-    <message>
-        <source>Your bit %1, %2</source>
-        <translation>Seu bit %1, %2</translation>
-    </message>
-    <message>
         <source>Values for each bit</source>
         <translation>O valor de cada bit</translation>
     </message>
@@ -310,6 +298,30 @@
     <message>
         <source>That is a new personal best.</source>
         <translation>É um novo recorde pessoal.</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s bit %1</source>
+        <translation>Bit do computador %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1</source>
+        <translation>Seu bit %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1 on</source>
+        <translation>Seu bit %1 aceso</translation>
+    </message>
+    <message>
+        <source>Your bit %1 off</source>
+        <translation>Seu bit %1 apagado</translation>
+    </message>
+    <message>
+        <source>Goal %1</source>
+        <translation>Meta %1</translation>
+    </message>
+    <message>
+        <source>Round won in %1.</source>
+        <translation>Rodada vencida em %1.</translation>
     </message>
 </context>
 </TS>

@@ -48,18 +48,6 @@
 <context>
     <name>frmMain</name>
     <message>
-        <source>blank</source>
-        <translation>пусто</translation>
-    </message>
-    <message>
-        <source>Computer bit %1, %2</source>
-        <translation>Бит компьютера %1, %2</translation>
-    </message>
-    <message>
-        <source>Your bit %1, %2</source>
-        <translation>Ваш бит %1, %2</translation>
-    </message>
-    <message>
         <source>Values for each bit</source>
         <translation>Вес каждого бита</translation>
     </message>
@@ -314,6 +302,30 @@
     <message>
         <source>That is a new personal best.</source>
         <translation>Это новый личный рекорд.</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s bit %1</source>
+        <translation>Бит компьютера %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1</source>
+        <translation>Ваш бит %1</translation>
+    </message>
+    <message>
+        <source>Your bit %1 on</source>
+        <translation>Ваш бит %1 включён</translation>
+    </message>
+    <message>
+        <source>Your bit %1 off</source>
+        <translation>Ваш бит %1 выключен</translation>
+    </message>
+    <message>
+        <source>Goal %1</source>
+        <translation>Цель %1</translation>
+    </message>
+    <message>
+        <source>Round won in %1.</source>
+        <translation>Раунд выигран за %1.</translation>
     </message>
 </context>
 </TS>
