@@ -132,6 +132,13 @@ class ButtonWidget final : public QPushButton {
         const QRect inner = outer.adjusted(2 * t, 2 * t, -2 * t, -2 * t);
         QRegion band(outer);
         band -= QRegion(inner);
+        // On a button too low for the band to pass round its caption, the band
+        // gives way to the letters: it never covers one, in any language.
+        const QRect contents =
+            style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const QRect letters = style()->itemTextRect(fontMetrics(), contents, Qt::AlignCenter,
+                                                    isEnabled(), option.text);
+        band -= QRegion(letters.adjusted(-t, 0, t, 0));
         p.setClipRegion(band);
         p.fillRect(outer, focusMark());
     }

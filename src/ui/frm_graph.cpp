@@ -183,9 +183,13 @@ void FrmGraph::load()
     for (const LineRow& row : kLines)
         f.line(QPointF(row.x1, row.y1), QPointF(row.x2, row.y2));
     for (const LabelRow& row : kLabels) {
-        // The word down the axis may be short for the word a screen reader says.
+        // Down the axis, a word that is too long for it gives way to its unit
+        // (never to a cut word with its point alone on the last line); a screen
+        // reader says the word.
         const QString caption =
-            row.wordWrap ? downward(GraphTexts::tr("Seconds", "down the axis, a letter a line"))
+            row.wordWrap ? downward(GraphTexts::tr("Seconds", "down the axis, a letter a line: the "
+                                                              "whole word, or the unit where the "
+                                                              "word takes more than six lines"))
                          : GraphTexts::tr(row.caption);
         auto label = std::make_unique<platform::Label>(f, caption);
         if (row.wordWrap) label->speakAs(GraphTexts::tr(row.caption));

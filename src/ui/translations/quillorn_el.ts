@@ -17,8 +17,8 @@
     </message>
     <message>
         <source>Seconds</source>
-        <comment>down the axis, a letter a line</comment>
-        <translation>Δευτ.</translation>
+        <comment>down the axis, a letter a line: the whole word, or the unit where the word takes more than six lines</comment>
+        <translation>s</translation>
     </message>
     <message>
         <source>Seconds per won round</source>
