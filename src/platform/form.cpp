@@ -4,6 +4,7 @@
 #include "platform/button.h"
 #include "platform/device_pixels.h"
 #include "platform/in_view.h"
+#include "platform/window_hints.h"
 #include "platform/key_code.h"
 #include "platform/twips.h"
 
@@ -84,6 +85,7 @@ class FormWidget final : public QWidget {
     }
 
     ClientArea* client;
+    QPointer<QWidget> owner;
     Button* cancel = nullptr;
     std::function<void(int)> keyPress;
     std::function<void()> unload;
@@ -120,6 +122,8 @@ class FormWidget final : public QWidget {
             m_watched = window;
         }
         QWidget::showEvent(event);
+        // Before the window is mapped, so the window manager reads it at once.
+        offerOnlyBoxes(this);
         // What a screen reader is told from now on starts from what it finds.
         viewsMayHaveChanged(client);
     }
@@ -243,32 +247,19 @@ void Form::setBorder(Border border, bool minimizeBox, bool maximizeBox)
                             Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
     if (minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     if (maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
-    // X11 window managers read the boxes from the window's type, not from its
-    // hints: openbox draws minimize and maximize on every normal, dialog or
-    // utility window, and leaves both off only a torn-off toolbar. A window with
-    // neither box is therefore a tool window (a utility window, transient for the
-    // program) that asks to be taken for a toolbar first.
-    const bool toolWindow =
-        !minimizeBox && !maximizeBox && QGuiApplication::platformName() == QLatin1String("xcb");
-    if (toolWindow) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
     m_widget->setWindowFlags(flags);
-    if (toolWindow) {
-        // Qt's X11 plug-in takes extra window types from this property of the
-        // native window whenever its flags change; the same flags again change
-        // nothing, so they change there and back, before the window is mapped.
-        m_widget->winId();
-        QWindow* window = m_widget->windowHandle();
-        constexpr int kXcbToolbarType = 0x8;
-        window->setProperty("_q_xcb_wm_window_type", kXcbToolbarType);
-        const Qt::WindowFlags kept = window->flags();
-        window->setFlags(kept ^ Qt::WindowStaysOnTopHint);
-        window->setFlags(kept);
-    }
     if (border == Border::FixedSingle)
         m_widget->setFixedSize(m_widget->size());
     else
         m_widget->setMinimumSize(0, 0);
     m_widget->setProperty("quillornFixed", border == Border::FixedSingle);
+}
+
+void Form::setOwner(const Form& owner)
+{
+    // A window of the program's own, not a tool window: the taskbar and
+    // Alt-Tab find it, and the window manager raises it with its owner.
+    m_widget->owner = owner.widget();
 }
 
 void Form::setBackground(Rgb colour)
@@ -366,6 +357,8 @@ void Form::show()
         m_widget->showNormal();
     else
         m_widget->show();
+    // Qt clears the owner of a normal window as it maps it.
+    if (m_widget->owner) belongTo(m_widget, m_widget->owner);
 #endif
     m_widget->activateWindow();
 }

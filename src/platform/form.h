@@ -39,7 +39,12 @@ class Form {
 
     QString caption() const;
     void setCaption(const QString& caption);
+    // The boxes on the title bar; a fixed window offers no maximize, and none
+    // offers what it does not do.
     void setBorder(Border border, bool minimizeBox, bool maximizeBox);
+    // The window belongs to owner: raised with it, found beside it in the
+    // taskbar and Alt-Tab.
+    void setOwner(const Form& owner);
     void setBackground(Rgb colour);
     void setIcon(const Picture& icon);
     // Design size of the client area.

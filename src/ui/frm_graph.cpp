@@ -206,6 +206,7 @@ void FrmGraph::load()
     const Window* self = &w;
     f.onUnload([this, self] { unload(self); });
 
+    if (m_owner) f.setOwner(*m_owner);
     // The load handler: on screen first, then the drawing, once per load.
     f.centre();
     f.show();

@@ -29,6 +29,8 @@ class FrmGraph {
     ~FrmGraph();
 
     void show();
+    // The window the graph belongs to: raised with it, beside it in the taskbar.
+    void ownedBy(const platform::Form& owner) { m_owner = &owner; }
     bool loaded() const { return m_window != nullptr; }
     // The loaded window, or nullptr.
     platform::Form* form();
@@ -39,6 +41,7 @@ class FrmGraph {
     void unload(const Window* window);
 
     const game::GameState& m_state;
+    const platform::Form* m_owner = nullptr;
     std::unique_ptr<Window> m_window;
     // Closed windows wait here until their close event has returned.
     std::vector<std::unique_ptr<Window>> m_closed;

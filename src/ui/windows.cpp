@@ -20,6 +20,7 @@ FrmMain& Windows::frmMain()
     if (!m_frmMain) {
         m_frmMain.emplace(m_state, m_runtime, m_history);
         m_frmMain->onShowGraph([this] { m_frmGraph.show(); });
+        m_frmGraph.ownedBy(m_frmMain->form());
     }
     return *m_frmMain;
 }
