@@ -37,6 +37,8 @@ SIZE_EXPANDED=337x393
 EXIT_X=$((8 + 73 / 2)) EXIT_Y=$((360 + 25 / 2))
 # Play Again at (3840, 5415; 1095 x 375) twips.
 PLAY_AGAIN_X=$((256 + 73 / 2)) PLAY_AGAIN_Y=$((361 + 25 / 2))
+# Speed Graph at (1920, 5460; 1215 x 255) twips.
+GRAPH_X=$((128 + 81 / 2)) GRAPH_Y=$((364 + 17 / 2))
 
 case $WM in
 openbox | xfwm4) GRANTS_MINIMIZE=1 ;;
@@ -153,14 +155,14 @@ drawn_buttons()
             }'
 }
 
-# The buttons each manager's own theme draws for a window: openbox a close box
-# alone on the graph, and on the others minimize, a maximize box that does
-# nothing (it draws one on every window it may minimize) and close; xfwm4 shade
-# and close on the graph, shade, minimize and close on the others.
+# The buttons each manager's own theme draws for a window: openbox minimize, a
+# maximize box that does nothing and close on every normal window (neither the
+# Motif hints nor the fixed size take maximize off its title bar, only off the
+# actions it allows); xfwm4 shade and close on the graph, shade, minimize and
+# close on the others.
 expected_buttons()
 {
     case $WM:$1 in
-    openbox:graph) echo 1 ;;
     openbox:*) echo 3 ;;
     xfwm4:graph) echo 2 ;;
     xfwm4:*) echo 3 ;;
@@ -180,10 +182,12 @@ e2e_boxes()
     # The window asks for no maximize box, and for a minimize box only if it has one.
     [ -n "$decor" ] || return 1
     ((decor & 0x40)) && return 1
-    if ((minimize)); then ((decor & 0x20)) || return 1; else ((decor & 0x20)) && return 1; fi
+    if ((minimize == 1)); then ((decor & 0x20)) || return 1; else ((decor & 0x20)) && return 1; fi
     [ -n "$actions" ] || return 0
     printf '%s\n' "$actions" | grep -qx CLOSE || return 1
     printf '%s\n' "$actions" | grep -qE '^(MAXIMIZE_HORZ|MAXIMIZE_VERT|RESIZE)$' && return 1
+    # 2: the window asks for no minimize box, and the manager may offer it anyway.
+    ((minimize == 2)) && return 0
     if ((minimize)); then
         printf '%s\n' "$actions" | grep -qx MINIMIZE
     else
@@ -208,22 +212,43 @@ check_boxes()
     pass "$WM: $what offers $( ((minimize)) && echo 'close and minimize' || echo 'only close'); $E2E_SEEN"
 }
 
-# The graph window, opened from the collapsed main window (Tab from Start
-# reaches Speed Graph below the window's edge), then closed again; Start has
-# the focus once more.
+# The graph window, opened from the grown main window at the game's end (Speed
+# Graph is out of view before): a normal window of the game's own, in the
+# window manager's list of windows, kept above the main window when that is
+# raised; then closed again.
 check_graph_boxes()
 {
     [ "$WM" = none ] && return 0 # nothing to read the boxes from, nothing to close it
     activate_window "$WID"
-    press_key "$WID" Tab
-    press_key "$WID" Return
+    click_client "$WID" "$GRAPH_X" "$GRAPH_Y"
     local graph
     graph=$(wait_for_window "$CAPTION_GRAPH") || exit 1
-    check_boxes "$graph" graph 0
+    # openbox offers minimize on every normal window, and it works there.
+    check_boxes "$graph" graph "$([ "$WM" = openbox ] && echo 2 || echo 0)"
+    if [ "$WM" != i3 ]; then
+        xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$graph")" ||
+            fail "$WM does not list the graph among its windows"
+        activate_window "$WID"
+        poll_until "$E2E_TIMEOUT" "the graph to stay above the main window raised" e2e_above "$graph" "$WID"
+        pass "$WM: the graph is listed as a window and stays above the main window raised"
+    fi
     close_window "$graph"
     poll_until "$E2E_TIMEOUT" "the graph window to close" e2e_no_window "$CAPTION_GRAPH"
     activate_window "$WID"
-    press_key "$WID" shift+Tab
+}
+
+# e2e_above TOP BELOW: TOP lies above BELOW in the window manager's stacking order.
+e2e_above()
+{
+    local list id n=0 top=0 below=0
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+    E2E_SEEN="stacking $list"
+    for id in $list; do
+        n=$((n + 1))
+        (($1 == id)) && top=$n
+        (($2 == id)) && below=$n
+    done
+    ((below > 0 && top > below))
 }
 
 e2e_no_window() { ! e2e_find_window "$1"; }
@@ -349,9 +374,9 @@ main()
     check_boxes "$TITLE_WID" title 1
     check_title_remapping
     check_boxes "$WID" main 1
-    check_graph_boxes
     check_round_won_by_keys
     check_escape_and_game_over
+    check_graph_boxes
     check_full_screen
     check_exit
     printf 'e2e_desktop %s: all checks passed in %ss on %s\n' "$WM" $((SECONDS - t0)) "$DISPLAY"
