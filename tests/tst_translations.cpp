@@ -150,6 +150,8 @@ class TestTranslations : public QObject {
     void everyCatalogueLoads();
     void textsFitTheirPlaces_data();
     void textsFitTheirPlaces();
+    void focusBandLeavesTheLettersClear_data();
+    void focusBandLeavesTheLettersClear();
 };
 
 void TestTranslations::everyCatalogueLoads_data()
@@ -229,6 +231,60 @@ void TestTranslations::textsFitTheirPlaces()
     if (!tooLong.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1 texts do not fit:\n  ").arg(tooLong.size()) +
                          tooLong.join(QStringLiteral("\n  "))));
+}
+
+void TestTranslations::focusBandLeavesTheLettersClear_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QString();
+    for (const char* language : kLanguages)
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The focus band of a button lower than its caption and band together (Speed
+// Graph) gives way to the letters: none of its blue lies over the caption's ink.
+void TestTranslations::focusBandLeavesTheLettersClear()
+{
+    QFETCH(QString, language);
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(":/i18n/quillorn_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    testing::ScriptedRuntime rt;
+    game::GameState state;
+    ui::FrmMain main(state, rt);
+    main.load();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(main.form().widget()));
+    QWidget* button = main.cmdShowGraph().widget();
+    const QImage plain = button->grab().toImage();
+    main.cmdShowGraph().setFocus();
+    QVERIFY(main.cmdShowGraph().hasFocus());
+    const QImage focused = button->grab().toImage();
+    QCoreApplication::removeTranslator(&translator);
+    // The caption's ink: dark pixels inside the bevel of the unfocused face.
+    QRect letters;
+    for (int y = 2; y < plain.height() - 2; ++y)
+        for (int x = 2; x < plain.width() - 2; ++x)
+            if (qGray(plain.pixel(x, y)) < 110) letters |= QRect(x, y, 1, 1);
+    QVERIFY(!letters.isEmpty());
+    int band = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixelColor(x, y) != QColor(0, 0, 255)) continue;
+            ++band;
+            QVERIFY2(!letters.contains(x, y),
+                     qPrintable(QStringLiteral("the band at %1,%2 covers «%3» (ink %4,%5 %6x%7)")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(main.cmdShowGraph().caption())
+                                    .arg(letters.x())
+                                    .arg(letters.y())
+                                    .arg(letters.width())
+                                    .arg(letters.height())));
+        }
+    QVERIFY(band > 0);
 }
 
 QTEST_MAIN(TestTranslations)

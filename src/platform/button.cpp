@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/button.h"
 
+#include "platform/reader_geometry.h"
 #include "platform/device_pixels.h"
 #include "platform/form.h"
 #include "platform/in_view.h"
@@ -152,6 +153,7 @@ namespace {
 // button that stands for something on or off, checkable and checked.
 class ButtonAccessible final : public QAccessibleWidget {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     ButtonAccessible(QWidget* widget, const Button& owner)
         : QAccessibleWidget(widget, QAccessible::Button), m_owner(owner)
     {}

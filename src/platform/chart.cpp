@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/chart.h"
 
+#include "platform/reader_geometry.h"
 #include "platform/in_view.h"
 #include "platform/read_only_text.h"
 
@@ -32,6 +33,7 @@ class ChartWidget final : public QWidget {
 // read-only text.
 class ChartAccessible final : public QAccessibleWidget, public ReadOnlyText {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     explicit ChartAccessible(ChartWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Chart), m_chart(widget)
     {}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/form.h"
 
+#include "platform/reader_geometry.h"
 #include "platform/button.h"
 #include "platform/device_pixels.h"
 #include "platform/in_view.h"
@@ -174,6 +175,7 @@ namespace {
 // main window.
 class FormAccessible final : public QAccessibleWidget {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
 };
 
@@ -182,6 +184,7 @@ class FormAccessible final : public QAccessibleWidget {
 // kept out of view) are no part of the tree a screen reader reads.
 class ClientAccessible final : public QAccessibleWidget {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
 
     int childCount() const override { return int(spoken().size()); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/image.h"
 
+#include "platform/reader_geometry.h"
 #include "platform/in_view.h"
 
 #include <QAccessible>
@@ -35,6 +36,7 @@ class ImageWidget final : public QWidget {
 // (a background tile, a picture kept out of view) and is passed over.
 class ImageAccessible final : public QAccessibleWidget {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     explicit ImageAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
 
     QAccessible::State state() const override

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/label.h"
 
+#include "platform/reader_geometry.h"
 #include "platform/in_view.h"
 
 #include <QAccessible>
@@ -46,6 +47,7 @@ constexpr const char* kSpokenAs = "quillornSpokenAs";
 // of view, so a reader passes over it.
 class LabelAccessible final : public QAccessibleWidget {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override

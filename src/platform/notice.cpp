@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/notice.h"
 
+#include "platform/reader_geometry.h"
 #include "platform/form.h"
 
 #include <QAccessible>
@@ -30,6 +31,7 @@ class NoticeWidget final : public QWidget {
 // change reaches it without its text).
 class NoticeAccessible final : public QAccessibleWidget {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     explicit NoticeAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::Notification)
     {}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text_box.h"
 
+#include "platform/reader_geometry.h"
 #include "platform/form.h"
 #include "platform/in_view.h"
 #include "platform/read_only_text.h"
@@ -103,6 +104,7 @@ constexpr const char* kTextBox = "quillornTextBox";
 // the game names it, not shown while the box lies out of view.
 class TextBoxAccessible final : public QAccessibleWidget, public ReadOnlyText {
   public:
+    QRect rect() const override { return inScreenPixels(widget(), QAccessibleWidget::rect()); }
     explicit TextBoxAccessible(QWidget* box)
         : QAccessibleWidget(box, QAccessible::EditableText), m_line(qobject_cast<QLineEdit*>(box)),
           m_plain(qobject_cast<QPlainTextEdit*>(box))

@@ -7,6 +7,19 @@
 #ifdef QUILLORN_XCB
 #include <xcb/xcb.h>
 
+namespace {
+
+// The X server's connection, on Qt's X11 plug-in only (the headless one may
+// offer the interface with no connection behind it).
+xcb_connection_t* xcbConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
 #include <array>
 #include <cstdint>
 #endif
@@ -16,9 +29,8 @@ namespace platform {
 void offerOnlyBoxes(QWidget* window)
 {
 #ifdef QUILLORN_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->testAttribute(Qt::WA_WState_Created)) return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = xcbConnection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created)) return;
     const Qt::WindowFlags flags = window->windowFlags();
     const bool fixed = window->minimumSize() == window->maximumSize();
     // The Motif hints: flags, functions, decorations, input mode, status.
@@ -57,12 +69,12 @@ void offerOnlyBoxes(QWidget* window)
 void belongTo(QWidget* window, QWidget* owner)
 {
 #ifdef QUILLORN_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->testAttribute(Qt::WA_WState_Created)) return;
+    xcb_connection_t* connection = xcbConnection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created)) return;
     const xcb_window_t ownerId = xcb_window_t(owner->winId());
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
-    xcb_flush(x11->connection());
+    xcb_flush(connection);
 #else
     (void)window;
     (void)owner;

@@ -2,7 +2,7 @@
 """Prints what a screen reader finds of one running program, read over the
 accessibility bus: one line per object, tab-separated, in the tree's order:
 
-    window  role  name  description  text  showing  checkable  checked  size  visible  focused
+    window  role  name  description  text  showing  checkable  checked  size  visible  focused  corner
 
 where window is the caption of the top-level window the object is in, text is
 the object's text (text boxes and charts only; line breaks as \\n), showing
@@ -10,7 +10,8 @@ is 1 when the object is on screen, checkable and checked are 1 for an object
 that stands for something on or off, and for one that is on, size is the
 object's WIDTHxHEIGHT on screen, and visible is 1 when the object says it
 would be seen (a reader passes over objects that are neither), and focused
-is 1 for the object that has the focus. Exits 3 when the program is not on the bus
+is 1 for the object that has the focus, and corner is the object's X,Y on
+screen. Exits 3 when the program is not on the bus
 (yet).
 
     a11y_tree.py PID
@@ -41,6 +42,14 @@ def size_of(accessible):
     return "%dx%d" % (extents.width, extents.height)
 
 
+def corner_of(accessible):
+    try:
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return ""
+    return "%d,%d" % (extents.x, extents.y)
+
+
 def walk(accessible, window, lines):
     role = accessible.getRoleName()
     states = accessible.getState()
@@ -59,6 +68,7 @@ def walk(accessible, window, lines):
                 size_of(accessible),
                 "1" if states.contains(pyatspi.STATE_VISIBLE) else "0",
                 "1" if states.contains(pyatspi.STATE_FOCUSED) else "0",
+                corner_of(accessible),
             )
         )
     )

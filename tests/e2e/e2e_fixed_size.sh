@@ -78,19 +78,25 @@ main()
     wid=$(wait_for_window "$CAPTION_IDLE") || exit 1
     expect_fixed "$wid" 337x182 "main window, collapsed"
 
-    # Tab from Start reaches Speed Graph, below the collapsed window's edge.
+    # A game lost from the keyboard: Start, the bit worth 128, Space. Should 128
+    # be the goal, the computer ends the game on its eighth tick instead.
     activate_window "$wid"
-    press_key "$wid" Tab
+    press_key "$wid" Return
+    wait_for_name "$wid" "$CAPTION_ROUND1"
+    press_key "$wid" a space
+    wait_for_name "$wid" "$CAPTION_LOST"
+    expect_fixed "$wid" 337x393 "main window, grown at the end of the game"
+    # Backwards from Beep, where the game over puts the focus: Play Again,
+    # then Speed Graph, in view now.
+    activate_window "$wid"
+    press_key "$wid" shift+Tab shift+Tab
     press_key "$wid" Return
     graph=$(wait_for_window "$CAPTION_GRAPH") || exit 1
     expect_fixed "$graph" 446x146 "graph window"
-    # Openbox takes no box away for a hint, only for the window's type (a
-    # toolbar): it offers no minimize. The Motif hints (functions and
-    # decorations without their minimize bits 0x8 and 0x20) are for the window
-    # managers that honour them.
-    case $(allowed_actions "$graph") in
-    *_NET_WM_ACTION_MINIMIZE*) fail "openbox offers to minimize the graph window: $(allowed_actions "$graph")" ;;
-    esac
+    # A normal window of the game's own, which openbox lets be minimized
+    # whatever its hints say (and it works there); the Motif hints (functions
+    # and decorations without their minimize bits 0x8 and 0x20) are for the
+    # window managers that honour them.
     local motif functions decorations
     motif=$(xprop -id "$graph" _MOTIF_WM_HINTS 2>/dev/null)
     read -r _ functions decorations _ < <(printf '%s\n' "${motif#*= }" | tr -d ,)
@@ -98,16 +104,6 @@ main()
     ((functions & 0x8 || decorations & 0x20)) && fail "the graph window asks for a minimize box: $motif"
     pass "graph window: no minimize box asked for (Motif hints ${motif#*= })"
     close_window "$graph"
-
-    # A game lost from the keyboard: Start, the bit worth 128, Space. Should 128
-    # be the goal, the computer ends the game on its eighth tick instead.
-    activate_window "$wid"
-    press_key "$wid" shift+Tab
-    press_key "$wid" Return
-    wait_for_name "$wid" "$CAPTION_ROUND1"
-    press_key "$wid" a space
-    wait_for_name "$wid" "$CAPTION_LOST"
-    expect_fixed "$wid" 337x393 "main window, grown at the end of the game"
     close_window "$wid"
     wait_game_exit "$E2E_TIMEOUT"
     printf 'e2e_fixed_size: all checks passed in %ss on %s\n' $((SECONDS - t0)) "$DISPLAY"

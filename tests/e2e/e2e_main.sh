@@ -190,8 +190,9 @@ check_keyboard_game()
     wait_for_name "$WID" "$CAPTION_LOST"
     wait_for_size "$WID" "$SIZE_EXPANDED"
     pass "a remapped key and Space end the game: «$CAPTION_LOST»"
-    # The focus is on the hidden Beep; Tab reaches Play Again, Enter clicks it.
-    press_key "$WID" Tab
+    # The focus is on the hidden Beep; Shift-Tab reaches Play Again, the last
+    # control in view, and Enter clicks it.
+    press_key "$WID" shift+Tab
     press_key "$WID" Return
     wait_for_size "$WID" "$SIZE_COLLAPSED"
     wait_for_name "$WID" "$CAPTION_IDLE"

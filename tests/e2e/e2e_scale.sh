@@ -14,6 +14,7 @@ BUILD_DIR=$(cd "$1" 2>/dev/null && pwd) || { echo "FAIL: no build directory $1" 
 GAME=$BUILD_DIR/quillorn
 
 . "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/a11y_read.sh"
 
 FACTORS="1 1.5 2"
 CAPTION_TITLE="Quillorn"
@@ -113,12 +114,31 @@ e2e_faces_painted()
     ((n >= 4))
 }
 
+# e2e_reader_place WID CAPTION: the frame a screen reader finds under CAPTION
+# lies where the window system has the window's client area, to a pixel.
+e2e_reader_place()
+{
+    read_tree || { E2E_SEEN="no tree: $(head -c 200 "$TREE.err")"; return 1; }
+    local corner size ox oy cs
+    corner=$(awk -F'\t' -v c="$2" '$2 == "frame" && $1 == c { print $12; exit }' "$TREE")
+    size=$(awk -F'\t' -v c="$2" '$2 == "frame" && $1 == c { print $9; exit }' "$TREE")
+    read -r ox oy < <(client_origin "$1") || return 1
+    cs=$(client_size "$1") || return 1
+    E2E_SEEN="the reader's frame at $corner, $size; the window's client area at $ox,$oy, $cs"
+    awk -v a="$corner,$size" -v b="$ox,$oy,$cs" 'BEGIN {
+        gsub(/x/, ",", a); gsub(/x/, ",", b)
+        n = split(a, p, ","); split(b, q, ",")
+        if (n != 4) exit 1
+        for (i = 1; i <= 4; i++) if (p[i] - q[i] > 1 || q[i] - p[i] > 1) exit 1
+    }'
+}
+
 check_factor()
 {
     F=$1
     local log=$BUILD_DIR/e2e-scale-$F.log
     SHOT_FULL=$E2E_TMP/scale-$F.png
-    start_game --scale "$F" "$log" "$GAME"
+    start_game --accessible --scale "$F" "$log" "$GAME"
     TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
     check_size "$TITLE_WID" "$TITLE_W" "$TITLE_H" "$F" "title window"
     activate_window "$TITLE_WID"
@@ -127,6 +147,9 @@ check_factor()
     click_client "$TITLE_WID" "$x" "$y"
     WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
     check_size "$WID" "$MAIN_W" "$MAIN_H" "$F" "main window"
+    poll_until "$E2E_TIMEOUT" "the reader's place of the main window to be its place on screen at scale $F" \
+        e2e_reader_place "$WID" "$CAPTION_IDLE"
+    pass "scale $F: a screen reader finds the main window where it is on screen ($E2E_SEEN)"
     activate_window "$WID"
     read -r x y < <(dev "$F" "$START_X" "$START_Y")
     click_client "$WID" "$x" "$y"
@@ -191,7 +214,9 @@ main()
     [ -x "$GAME" ] || fail "no game at $GAME (build it first)"
     local t0=$SECONDS f
     declare -gA WIDTHS=()
+    e2e_require_a11y
     start_x_session
+    start_accessibility_bus
     for f in $FACTORS; do
         check_factor "$f"
     done

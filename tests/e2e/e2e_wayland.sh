@@ -164,8 +164,9 @@ main()
     poll_until "$E2E_TIMEOUT" "the window to grow at the game over" e2e_frame_size_is "Score: 1" 337x393
     pass "Wayland: Escape, the game over, Super+Tab: the window has grown to 337x393"
 
-    # The focus is on the hidden Beep: Tab reaches Play Again.
-    key Tab Return
+    # The focus is on the hidden Beep: Shift-Tab reaches Play Again, the last
+    # control in view.
+    key shift+Tab Return
     poll_until "$E2E_TIMEOUT" "Play Again to collapse the window" e2e_frame_size_is "$CAPTION_IDLE" 337x182
     pass "Wayland: Tab and Enter play again"
 
@@ -176,9 +177,9 @@ main()
     ((GOAL == 128)) && wrong=s
     key "$wrong" space
     wait_for_caption "Score: 0"
-    # Backwards from Beep, past the disabled and untabbable controls: Speed
-    # Graph, then Exit.
-    key shift+Tab shift+Tab Return
+    # Backwards from Beep, past the disabled and untabbable controls: Play
+    # Again, Speed Graph, then Exit.
+    key shift+Tab shift+Tab shift+Tab Return
     wait_game_exit "$E2E_TIMEOUT"
     [ "$GAME_STATUS" -eq 0 ] || fail "Exit ended the game with status $GAME_STATUS"
     pass "Wayland: a wrong answer ends the game, Exit ends it with status 0"
