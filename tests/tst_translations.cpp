@@ -183,8 +183,8 @@ void TestTranslations::textsFitTheirPlaces_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("locale");
-    for (const char* language : kLanguages)
-        QTest::newRow(language) << QString::fromLatin1(language) << QString::fromLatin1(language);
+    for (const QString& language : kLanguages)
+        QTest::newRow(qPrintable(language)) << language << language;
 }
 
 void TestTranslations::textsFitTheirPlaces()
@@ -237,8 +237,8 @@ void TestTranslations::focusBandLeavesTheLettersClear_data()
 {
     QTest::addColumn<QString>("language");
     QTest::newRow("en") << QString();
-    for (const char* language : kLanguages)
-        QTest::newRow(language) << QString::fromLatin1(language);
+    for (const QString& language : kLanguages)
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 // The focus band of a button lower than its caption and band together (Speed
