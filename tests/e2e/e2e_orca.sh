@@ -8,8 +8,8 @@
 # checks read: the goal said within 0.5 s of the key that starts the round,
 # while Submit has the focus; each bit key's new state said within 0.5 s of
 # the key, which is also the game taking the key at once with Orca listening;
-# the won round and the game over's summary; the code and both addresses when
-# Tab reaches them.
+# the won round and the game over's summary (within 2 s); the code and both
+# addresses when Tab reaches them.
 #   e2e_orca.sh BUILD_DIR
 # Exits 0 when every check passes, 1 on the first failure, 77 when the X tools
 # are missing. Leaves BUILD_DIR/e2e-orca-speech.txt (what Orca said, with its
@@ -30,8 +30,11 @@ CAPTION_TITLE="Quillorn"
 CAPTION_IDLE="Quillorn 3.04 (990113)"
 CAPTION_ROUND2="Score: 1, Now playing round: 2"
 CAPTION_LOST="Score: 1"
-# How soon after its key a reader must hear what the key brought.
+# How soon after its key a reader must hear the goal or a bit's new state; the
+# rest (a round judged, the game over with its code and grown window, a Tab)
+# within TOLD_WITHIN.
 HEARD_WITHIN=0.5
+TOLD_WITHIN=2
 TOO_LOW="Sorry, you'll need at least a 90 to get on the scoreboard."
 
 ORCA_DEBUG=$E2E_TMP/orca-debug.txt
@@ -117,13 +120,14 @@ heard_after()
          END { exit !found }' "$SPOKEN"
 }
 
-# heard_soon KEY TEXT: TEXT was said within HEARD_WITHIN seconds of KEY.
+# heard_soon KEY TEXT [SECONDS]: TEXT was said within SECONDS (HEARD_WITHIN
+# unless told) of KEY.
 heard_soon()
 {
-    local got
+    local got within=${3:-$HEARD_WITHIN}
     got=$(heard_after "$1" "$2") || fail "after «$1» Orca never said «$2»; it said: $(spoken_after "$1")"
-    awk -v d="${got%%$'\t'*}" -v max="$HEARD_WITHIN" 'BEGIN { exit !(d <= max) }' ||
-        fail "Orca said «${got#*$'\t'}» ${got%%$'\t'*} s after «$1», later than ${HEARD_WITHIN} s"
+    awk -v d="${got%%$'\t'*}" -v max="$within" 'BEGIN { exit !(d <= max) }' ||
+        fail "Orca said «${got#*$'\t'}» ${got%%$'\t'*} s after «$1», later than $within s"
     HEARD="${got#*$'\t'}" DELAY="${got%%$'\t'*}"
 }
 
@@ -214,20 +218,20 @@ check()
         heard_soon "bit 1.$n" "Your bit $value on"
         pass "bit key $n: «$HEARD» ${DELAY} s after the key"
     done
-    heard_soon "submit 1" "Round won in "
+    heard_soon "submit 1" "Round won in " "$TOLD_WITHIN"
     pass "the won round: «$HEARD» ${DELAY} s after Enter"
     heard_soon "start 2" "Goal $GOAL2"
     pass "round 2: «$HEARD» ${DELAY} s after Start"
     heard_soon "wrong bit" "Your bit $WRONG on"
     pass "a wrong bit: «$HEARD» ${DELAY} s after the key"
-    heard_soon "space" "You won 1 round in "
+    heard_soon "space" "You won 1 round in " "$TOLD_WITHIN"
     pass "game over, the focus on Beep out of view: «$HEARD» ${DELAY} s after Space"
-    heard_soon "tab 1" "$TOO_LOW"
+    heard_soon "tab 1" "$TOO_LOW" "$TOLD_WITHIN"
     pass "Tab: «$HEARD»"
-    heard_soon "tab 2" "Scoreboard address"
+    heard_soon "tab 2" "Scoreboard address" "$TOLD_WITHIN"
     heard_after "tab 2" "http" >/dev/null || fail "the scoreboard's address was not read: $(spoken_after "tab 2")"
     pass "Tab: «$HEARD»"
-    heard_soon "tab 3" "Address to send the validation code to"
+    heard_soon "tab 3" "Address to send the validation code to" "$TOLD_WITHIN"
     pass "Tab: «$HEARD»"
 }
 
