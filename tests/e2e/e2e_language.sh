@@ -116,8 +116,9 @@ e2e_summary_read()
     SUMMARY=$(awk -F'\t' '$2 == "label" && $6 == 1 && index($3, "Du hast ") == 1 { print $3; exit }' "$TREE")
     E2E_SEEN="«$SUMMARY»"
     # The games before it in this session won no round: this one is a new best.
-    [[ $SUMMARY =~ ^Du\ hast\ 1\ Runde\ in\ [0-9.]+\ Sekunden?\ gewonnen\.\ [0-9.]+\ Sekunden?\ pro\ Runde\.\ (.*)$ ]] &&
-        [ "${BASH_REMATCH[1]}" = "Das ist ein neuer persönlicher Rekord." ]
+    # The times with German's decimal comma.
+    [[ $SUMMARY =~ ^Du\ hast\ 1\ Runde\ in\ [0-9]+(,[0-9]+)?\ Sekunden?\ gewonnen\.\ [0-9]+(,[0-9]+)?\ Sekunden?\ pro\ Runde\.\ (.*)$ ]] &&
+        [ "${BASH_REMATCH[3]}" = "Das ist ein neuer persönlicher Rekord." ]
 }
 
 # German in full: a round won by the keys, the next one lost, the summary and

@@ -27,7 +27,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/a11y_read.sh"
 
 CAPTION_TITLE="Quillorn"
-CAPTION_IDLE="Quillorn 3.04 (990113)"
+CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
 CAPTION_ROUND2="Score: 1, Now playing round: 2"
 CAPTION_LOST="Score: 1"
 # How soon after its key a reader must hear the goal or a bit's new state; the
