@@ -67,9 +67,12 @@ bool intact(QSqlDatabase& db, QString& error)
 bool pragmas(QSqlDatabase& db, QString& error)
 {
     // WAL lets readers of the file (the keeper's commands) in while the server
-    // writes; FULL syncs every commit, which batching keeps cheap. Reading
-    // through a map of the file spares a system call for each page a deep
-    // page or a rank looks at.
+    // writes; FULL syncs every commit, which batching keeps cheap. No map of
+    // the file: a reader that finds the database changed drops its map and
+    // maps it again, and under a stream of submissions that was five million
+    // page faults and unmaps (each stopping every thread) in 14 s of deep
+    // pages, which read 15-25% faster without. A log that grew is cut back
+    // to 64 MiB once it starts over (see the checkpoint in store.cpp).
     // A new file is switched to WAL by whichever board comes first; the switch
     // takes the file for a moment, and SQLite answers "database is locked" at
     // once rather than wait for it. Each other board tries again until the
@@ -90,7 +93,7 @@ bool pragmas(QSqlDatabase& db, QString& error)
         q.finish();
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 * attempt, 50)));
     }
-    for (const char* sql : {"PRAGMA synchronous=FULL", "PRAGMA mmap_size=1073741824"}) {
+    for (const char* sql : {"PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=67108864"}) {
         QSqlQuery q(db);
         if (!q.exec(QString::fromLatin1(sql))) {
             error = q.lastError().text();

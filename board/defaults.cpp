@@ -23,6 +23,7 @@ QString withDefaults(QString text, bool roff)
         {"head-timeout", n(server.headTimeoutSeconds)},
         {"body-timeout", n(server.bodyTimeoutSeconds)},
         {"idle-timeout", n(server.idleTimeoutSeconds)},
+        {"drain-timeout", n(server.drainTimeoutSeconds)},
         {"max-connections", n(server.maxConnections)},
         {"max-connections-per-address", n(server.maxPerAddress)},
         {"web", server.gameDir},

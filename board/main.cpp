@@ -31,7 +31,7 @@ namespace {
 // Reader connections for a server: eight answer a third more deep pages of a
 // million entries than four. Each holds up to three files (an SQLite database,
 // its WAL and its shared memory) under the same open-files limit as the
-// sockets, so a tight limit gets fewer: four at 64 descriptors.
+// sockets, so a tight limit gets fewer: three at 64 descriptors.
 constexpr int kMostReaders = 8;
 constexpr int kDescriptorsPerReader = 16;
 
@@ -71,6 +71,8 @@ constexpr char kUsage[] =
     "${body-timeout})\n"
     "  --idle-timeout S            between requests on a kept-alive connection (default "
     "${idle-timeout})\n"
+    "  --drain-timeout S           at a stop, for the requests under way (default "
+    "${drain-timeout})\n"
     "  --public-metrics            answer /metrics to every client, not only this machine\n"
     "  --no-access-log             no line per request on standard output\n"
     "  --web DIR                   serve the game for browsers from DIR at /play/\n"
@@ -132,6 +134,7 @@ bool parse(const QStringList& args, Arguments& a, bool& help, bool& version, QSt
     const QCommandLineOption headTimeout = valued("head-timeout");
     const QCommandLineOption bodyTimeout = valued("body-timeout");
     const QCommandLineOption idleTimeout = valued("idle-timeout");
+    const QCommandLineOption drainTimeout = valued("drain-timeout");
     if (!parser.parse(args)) {
         error = parser.errorText();
         return false;
@@ -175,7 +178,8 @@ bool parse(const QStringList& args, Arguments& a, bool& help, bool& version, QSt
            number(perAddress, a.server.maxPerAddress, 0) &&
            number(headTimeout, a.server.headTimeoutSeconds, 1) &&
            number(bodyTimeout, a.server.bodyTimeoutSeconds, 1) &&
-           number(idleTimeout, a.server.idleTimeoutSeconds, 1);
+           number(idleTimeout, a.server.idleTimeoutSeconds, 1) &&
+           number(drainTimeout, a.server.drainTimeoutSeconds, 0);
 }
 
 // As many open files as the hard limit allows: each connection is one. The
@@ -244,8 +248,10 @@ int serve(board::Store& store, const Arguments& a, const QString& database)
     std::fflush(stdout);
 
     // SIGINT and SIGTERM end the server cleanly: they are taken by one thread
-    // with sigwait, which stops the listener; the store then closes in order.
-    std::thread signals([&server] {
+    // with sigwait, which drains the server (what waits for the database
+    // past the drain timeout is refused, and not stored); the store then
+    // closes in order, and an SQLite file is left whole, without its log.
+    std::thread signals([&server, &store] {
         sigset_t set;
         sigemptyset(&set);
         sigaddset(&set, SIGINT);
@@ -253,7 +259,8 @@ int serve(board::Store& store, const Arguments& a, const QString& database)
         sigaddset(&set, SIGUSR1);
         int sig = 0;
         sigwait(&set, &sig);
-        server.stop();
+        if (sig == SIGUSR1) return server.stop();
+        server.drain([&store] { store.abandonWaiting(); });
     });
     const bool ran = server.run();
     pthread_kill(signals.native_handle(), SIGUSR1);
@@ -315,9 +322,11 @@ int main(int argc, char** argv)
         return backupOrRestore(a.command == QLatin1String("backup"), database, a.positional[0]);
     board::Store store;
     // A server reads on connections of its own beside the one that writes.
-    const int readers = a.command == QLatin1String("serve")
-                            ? std::clamp(raiseOpenFiles() / kDescriptorsPerReader, 1, kMostReaders)
-                            : 0;
+    // The health probe's connection of its own costs what a reader does.
+    const int readers =
+        a.command == QLatin1String("serve")
+            ? std::clamp(raiseOpenFiles() / kDescriptorsPerReader - 1, 1, kMostReaders)
+            : 0;
     if (!store.open(database, error, readers)) {
         std::fprintf(stderr, "quillorn-board: cannot open %s: %s\n",
                      board::Store::displayName(database).toUtf8().constData(),

@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <utility>
 
 namespace board::postgres {
 
@@ -54,7 +55,7 @@ bool configure(QSqlDatabase& db, const QString& location, QString& error)
         return false;
     }
     QStringList options;
-    bool timeout = false;
+    QStringList given;
     for (const PQconninfoOption* o = parsed.get(); o->keyword; ++o) {
         if (!o->val) continue;
         const QLatin1StringView key(o->keyword);
@@ -77,10 +78,25 @@ bool configure(QSqlDatabase& db, const QString& location, QString& error)
             db.setPort(value.toInt());
         else
             options << key + QLatin1Char('=') + quoted(value);
-        timeout = timeout || key == QLatin1String("connect_timeout");
+        given << key;
     }
-    // A server that went away must not hold the store's thread for long.
-    if (!timeout) options << QStringLiteral("connect_timeout=5");
+    // A server that went away must not hold the store's thread for long:
+    // a deadline to connect, keepalives that find a peer gone from the
+    // network, a bound on data it never acknowledges, and deadlines for a
+    // statement and for a lock it waits for (which a stopped server enforces
+    // when it goes on, so that a write given up on is not made then).
+    const std::pair<const char*, const char*> defaults[] = {
+        {"connect_timeout", "5"},
+        {"keepalives", "1"},
+        {"keepalives_idle", "5"},
+        {"keepalives_interval", "1"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", "5000"},
+        {"options", "-c statement_timeout=3s -c lock_timeout=2s"},
+    };
+    for (const auto& [key, value] : defaults)
+        if (!given.contains(QLatin1String(key)))
+            options << QLatin1String(key) + QLatin1Char('=') + quoted(QString::fromLatin1(value));
     db.setConnectOptions(options.join(QLatin1Char(';')));
     return true;
 }

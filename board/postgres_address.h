@@ -17,7 +17,8 @@ bool isAddress(const QString& location);
 
 // Sets up a QPSQL connection from the address, read by libpq itself, with every
 // parameter it takes passed on; false with a reason when libpq cannot read it.
-// Without a connect_timeout of its own, a server that is away is given 5 s.
+// What it leaves out of the deadlines is given its own: 5 s to connect,
+// keepalives, tcp_user_timeout, and statement and lock timeouts (3 s, 2 s).
 bool configure(QSqlDatabase& db, const QString& location, QString& error);
 
 // Notices the server sends, such as the "terminating connection" of each

@@ -62,11 +62,16 @@ void addBoardRoutes(Server& server, Service& s)
     const auto top = [&s](const Request&) { return s.topPage(); };
     const auto styleSheet = always([&s] { return s.styleSheet(); });
     const auto submitForm = always([&s] { return s.submitForm(); });
+    // A submission is answered within 5 s whatever the database does: 4 s
+    // from its arrival to be stored, the rest for a commit under way.
+    static constexpr auto kStoreWithin = std::chrono::seconds(4);
     const auto form = [&s](const Request& r) {
-        return s.submitFromForm(QByteArray::fromStdString(r.body), r.client);
+        return s.submitFromForm(QByteArray::fromStdString(r.body), r.client,
+                                r.received + kStoreWithin);
     };
     const auto api = [&s](const Request& r) {
-        return s.submitFromApi(QByteArray::fromStdString(r.body), r.client);
+        return s.submitFromApi(QByteArray::fromStdString(r.body), r.client,
+                               r.received + kStoreWithin);
     };
     const auto scores = [&s](const Request& r, std::function<void(Reply)> send) {
         s.scores(r.param("offset"), r.param("limit"), r.param("after"), std::move(send));

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct Request {
     QString client;       // the address a rate limit counts
     bool fromThisMachine; // the client is on loopback, behind a proxy or not
     bool acceptsGzip;     // Accept-Encoding takes gzip
+    std::chrono::steady_clock::time_point received; // when its head began to arrive
 
     // One value of the query, decoded; null when absent.
     QString param(const char* key) const;

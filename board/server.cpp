@@ -35,6 +35,8 @@ class Server::Impl {
     }
 
     void accept();
+    // Closes the longest idle connection of the thread that has the most.
+    void evictIdle();
 
     // In this order: sessions, destroyed with their shard, give back their
     // place in `sessions`; the acceptor goes before its shard's loop.
@@ -71,6 +73,11 @@ void Server::Impl::accept()
             });
             return;
         }
+        // Slots running short: idle connections make room, the longest idle
+        // first, so that sockets held open and silent never lock a visitor
+        // out. A few slots above the mark let him in while one closes.
+        const int max = options.maxConnections;
+        if (sessions.open() >= max - std::max(1, max / 16)) evictIdle();
         error_code peerError;
         const tcp::endpoint peer = socket.remote_endpoint(peerError);
         // A dual-stack socket reports IPv4 clients as ::ffff:a.b.c.d; each is
@@ -86,6 +93,17 @@ void Server::Impl::accept()
             startSession(sessions, shard, std::move(socket), from, capped);
         }
         accept();
+    });
+}
+
+void Server::Impl::evictIdle()
+{
+    Shard* most = nullptr;
+    for (auto& shard : shards)
+        if (!most || shard->idleCount.load() > most->idleCount.load()) most = shard.get();
+    if (most->idleCount.load() == 0) return;
+    asio::post(most->io, [most] {
+        if (!most->idle.empty()) most->idle.front().closeIdle();
     });
 }
 
@@ -160,6 +178,29 @@ bool Server::run()
     for (auto& shard : impl.shards)
         shard->log.flush();
     return true;
+}
+
+void Server::drain(const std::function<void()>& giveUp)
+{
+    Impl& impl = *m_impl;
+    impl.sessions.startDraining();
+    asio::post(impl.shards.front()->io, [&impl] {
+        error_code ignored;
+        if (impl.acceptor) impl.acceptor->close(ignored);
+        if (impl.retry) impl.retry->cancel();
+    });
+    for (auto& shard : impl.shards)
+        asio::post(shard->io, [s = shard.get()] {
+            while (!s->idle.empty())
+                s->idle.front().closeIdle();
+        });
+    const auto timeout = std::chrono::seconds(impl.options.drainTimeoutSeconds);
+    if (!impl.sessions.waitForAllClosed(timeout)) {
+        giveUp();
+        // The answers of those that gave up on their wait go out.
+        impl.sessions.waitForAllClosed(std::chrono::seconds(2));
+    }
+    stop();
 }
 
 void Server::stop()

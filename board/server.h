@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace board {
@@ -36,8 +37,10 @@ class Server {
         int idleTimeoutSeconds = 15; // between requests on a kept-alive connection
         int maxConnections = 12288;  // lowered to what the open-files limit allows
         int maxPerAddress = 256;     // 0: no cap
-        bool publicMetrics = false;  // /metrics for every client, not only this machine's
-        bool accessLog = true;       // one line per request on standard output
+        // A stop lets the requests under way finish for this long.
+        int drainTimeoutSeconds = 10;
+        bool publicMetrics = false; // /metrics for every client, not only this machine's
+        bool accessLog = true;      // one line per request on standard output
         // The game built for browsers, served at /play/ when this folder holds it.
         QString gameDir = QStringLiteral("/usr/share/quillorn-web");
     };
@@ -59,6 +62,11 @@ class Server {
     // Serves until stop(), from any thread.
     bool run();
     void stop();
+    // A clean stop, from any thread: no new connection is taken, idle ones
+    // close, the requests under way are answered (each on a closing
+    // connection), for at most the drain timeout; then `giveUp` runs, which
+    // should make what still waits answer at once, and the server stops.
+    void drain(const std::function<void()>& giveUp);
 
   private:
     class Impl;

@@ -118,20 +118,37 @@ Reply Service::topPage()
     if (first || now - m_checkedAt.load() >= m_options.refreshMs) {
         m_refreshing.store(true);
         // A commit that changed nothing (a duplicate) leaves the sum alone.
-        if (first || m_store.changes() != m_cachedChanges) {
-            const Store::Page top = m_store.page(0, kTopCount);
-            if (top.ok) {
-                std::unique_lock lock(m_cacheMutex);
-                m_cachedTop = pages::top(top.entries, int(top.total), m_options.playLink);
-                m_cachedChanges = top.changes;
-                m_pagesBuilt.fetch_add(1, std::memory_order_release);
-            }
-        }
+        if (first || m_store.changes() != m_cachedChanges) rebuildTop();
         m_checkedAt.store(now);
         m_refreshing.store(false);
     }
     if (m_pagesBuilt.load() == 0) return unavailable(false);
     return cached();
+}
+
+bool Service::rebuildTop()
+{
+    const std::uint64_t seen = m_ownWrites.load();
+    const Store::Page top = m_store.page(0, kTopCount);
+    if (!top.ok) return false;
+    std::unique_lock lock(m_cacheMutex);
+    m_cachedTop = pages::top(top.entries, int(top.total), m_options.playLink);
+    m_cachedChanges = top.changes;
+    m_cachedOwn.store(seen);
+    m_pagesBuilt.fetch_add(1, std::memory_order_release);
+    return true;
+}
+
+void Service::catchUp(std::uint64_t written)
+{
+    // One rebuild begun after this write covers it, and every write of the
+    // same batch; until the first page is asked for, there is none to keep.
+    std::lock_guard refresh(m_refreshMutex);
+    if (m_cachedOwn.load() >= written || m_pagesBuilt.load() == 0) return;
+    m_refreshing.store(true);
+    // Not rebuilt: the next visitor looks at the database himself.
+    m_checkedAt.store(rebuildTop() ? m_clock() : m_clock() - m_options.refreshMs);
+    m_refreshing.store(false);
 }
 
 Reply Service::unavailable(bool api) const
@@ -148,7 +165,8 @@ Reply Service::styleSheet()
 
 Reply Service::submitForm() { return {200, "text/html; charset=utf-8", pages::submitForm()}; }
 
-Service::Outcome Service::submit(const QString& code, const QString& name, const QString& client)
+Service::Outcome Service::submit(const QString& code, const QString& name, const QString& client,
+                                 Deadline deadline)
 {
     Outcome o;
     // While the database cannot take it, nothing counts against the limit.
@@ -173,9 +191,10 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
         return o;
     }
     o.entry = j.entry;
-    o.added = m_store.add(j.entry);
+    o.added = m_store.add(j.entry, deadline);
     switch (o.added.outcome) {
     case Store::Outcome::Added:
+        catchUp(++m_ownWrites);
         ++m_counts.accepted;
         o.status = 201;
         break;
@@ -196,17 +215,17 @@ Service::Outcome Service::submit(const QString& code, const QString& name, const
     return o;
 }
 
-Reply Service::submitFromForm(const QByteArray& body, const QString& client)
+Reply Service::submitFromForm(const QByteArray& body, const QString& client, Deadline deadline)
 {
     const QString code = formValue(body, "code");
     const QString name = formValue(body, "name");
-    const Outcome o = submit(code, name, client);
+    const Outcome o = submit(code, name, client, deadline);
     if (o.status == 201)
         return {200, "text/html; charset=utf-8", pages::accepted(o.added.rank, o.entry)};
     return {o.status, "text/html; charset=utf-8", pages::refused(o.refusal, code, name)};
 }
 
-Reply Service::submitFromApi(const QByteArray& body, const QString& client)
+Reply Service::submitFromApi(const QByteArray& body, const QString& client, Deadline deadline)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
@@ -218,7 +237,7 @@ Reply Service::submitFromApi(const QByteArray& body, const QString& client)
                               QStringLiteral("Send a JSON object with the strings \"name\" and "
                                              "\"code\".")});
     const Outcome o = submit(object.value(QStringLiteral("code")).toString(),
-                             object.value(QStringLiteral("name")).toString(), client);
+                             object.value(QStringLiteral("name")).toString(), client, deadline);
     if (o.status != 201) return apiError(o.status, o.refusal);
     return {201, kJson,
             json({{QStringLiteral("rank"), o.added.rank},

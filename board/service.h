@@ -61,10 +61,14 @@ class Service {
     std::uint64_t pagesBuilt() const { return m_pagesBuilt.load(); }
     Reply styleSheet();
     Reply submitForm();
-    // An application/x-www-form-urlencoded body with `code` and `name`.
-    Reply submitFromForm(const QByteArray& body, const QString& client);
+    using Deadline = Store::Clock::time_point;
+    // An application/x-www-form-urlencoded body with `code` and `name`. Not
+    // stored by `deadline`, it is refused as unavailable and never stored.
+    Reply submitFromForm(const QByteArray& body, const QString& client,
+                         Deadline deadline = Deadline::max());
     // {"name": ..., "code": ...}
-    Reply submitFromApi(const QByteArray& body, const QString& client);
+    Reply submitFromApi(const QByteArray& body, const QString& client,
+                        Deadline deadline = Deadline::max());
     // By offset, or after the cursor that the previous page gave as "next".
     // `done` runs on the store's reader, or at once for a refusal.
     void scores(const QString& offset, const QString& limit, const QString& after,
@@ -84,9 +88,14 @@ class Service {
         Store::AddResult added;
         Entry entry;
     };
-    Outcome submit(const QString& code, const QString& name, const QString& client);
+    Outcome submit(const QString& code, const QString& name, const QString& client,
+                   Deadline deadline);
 
     Reply unavailable(bool api) const;
+    // Under the refresh lock: the top page read and made again.
+    bool rebuildTop();
+    // Before a submission is answered as taken: the page includes it.
+    void catchUp(std::uint64_t written);
 
     Store& m_store;
     Options m_options;
@@ -101,6 +110,11 @@ class Service {
     std::atomic<std::int64_t> m_checkedAt{0};
     std::atomic<bool> m_refreshing{false};
     std::uint64_t m_cachedChanges = 0;
+    // This server's own submissions taken, and how many of them the cached
+    // page was read after: a submission is answered only once the page is
+    // rebuilt after it, so that a player finds his entry on the next page.
+    std::atomic<std::uint64_t> m_ownWrites{0};
+    std::atomic<std::uint64_t> m_cachedOwn{0};
     std::atomic<std::uint64_t> m_pagesBuilt{0};
     QByteArray m_cachedTop;
 };

@@ -80,7 +80,7 @@ std::string_view httpDate()
     return text;
 }
 
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public std::enable_shared_from_this<Session>, public IdleSession {
   public:
     Session(Sessions& sessions, Shard& shard, tcp::socket socket, asio::ip::address peer,
             bool capped)
@@ -88,9 +88,24 @@ class Session : public std::enable_shared_from_this<Session> {
           m_address(peer.to_string()), m_capped(capped),
           m_peerClient(QString::fromStdString(m_address))
     {}
-    ~Session() { m_sessions.release(m_address, m_capped); }
+    ~Session()
+    {
+        leaveIdle();
+        m_sessions.release(m_address, m_capped);
+    }
 
-    void start() { next(true); }
+    // Accepted on another thread: the session runs on its own shard's.
+    void start()
+    {
+        asio::post(m_stream.get_executor(), [self = shared_from_this()] { self->next(true); });
+    }
+
+    void closeIdle() override
+    {
+        leaveIdle();
+        beast::error_code ignored;
+        m_stream.socket().close(ignored);
+    }
 
   private:
     using Parser = http::request_parser<http::string_body>;
@@ -104,11 +119,16 @@ class Session : public std::enable_shared_from_this<Session> {
         m_parser->body_limit(kMaxBody);
         m_started = {};
         if (m_buffer.size() > 0) return readHead();
+        if (m_sessions.draining()) return close();
         const Server::Options& o = m_sessions.options;
         m_stream.expires_after(
             std::chrono::seconds(first ? o.headTimeoutSeconds : o.idleTimeoutSeconds));
+        m_shard.idle.push_back(*this);
+        m_idle = true;
+        m_shard.idleCount.fetch_add(1, std::memory_order_relaxed);
         m_stream.async_read_some(m_buffer.prepare(2048),
                                  [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                     self->leaveIdle();
                                      if (ec) return self->close();
                                      self->m_buffer.commit(n);
                                      self->readHead();
@@ -219,7 +239,7 @@ class Session : public std::enable_shared_from_this<Session> {
         const auto coding = req.find(http::field::accept_encoding);
         m_request.emplace(Request{m_method, m_path, m_query, req.body(), m_client,
                                   m_fromThisMachine,
-                                  coding != req.end() && acceptsGzip(coding->value())});
+                                  coding != req.end() && acceptsGzip(coding->value()), m_started});
 
         bool pathKnown = false;
         const Route* route = m_sessions.routes.find(m_method, m_path, pathKnown);
@@ -260,6 +280,7 @@ class Session : public std::enable_shared_from_this<Session> {
     void send(Reply reply)
     {
         m_reply = std::move(reply);
+        if (m_sessions.draining()) m_keepAlive = false;
         const bool head = m_method == "HEAD";
         m_head.clear();
         m_head += "HTTP/1.1 ";
@@ -331,6 +352,14 @@ class Session : public std::enable_shared_from_this<Session> {
                                  });
     }
 
+    void leaveIdle()
+    {
+        if (!m_idle) return;
+        m_idle = false;
+        m_shard.idle.erase(m_shard.idle.iterator_to(*this));
+        m_shard.idleCount.fetch_sub(1, std::memory_order_relaxed);
+    }
+
     void close()
     {
         beast::error_code ignored;
@@ -358,6 +387,7 @@ class Session : public std::enable_shared_from_this<Session> {
     Reply m_reply;
     std::string m_head;
     std::size_t m_drained = 0;
+    bool m_idle = false;
 };
 
 } // namespace
@@ -386,11 +416,20 @@ bool Sessions::admit(const std::string& address, bool capped)
 
 void Sessions::release(const std::string& address, bool capped)
 {
-    m_open.fetch_sub(1, std::memory_order_relaxed);
+    if (m_open.fetch_sub(1, std::memory_order_relaxed) == 1 && draining()) {
+        std::lock_guard lock(m_closedMutex);
+        m_closed.notify_all();
+    }
     if (!capped) return;
     std::lock_guard lock(m_addressMutex);
     if (auto it = m_perAddress.find(address); it != m_perAddress.end() && --it->second <= 0)
         m_perAddress.erase(it);
+}
+
+bool Sessions::waitForAllClosed(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_closedMutex);
+    return m_closed.wait_for(lock, timeout, [this] { return open() == 0; });
 }
 
 void Sessions::laterStarted()

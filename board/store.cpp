@@ -6,11 +6,14 @@
 #include "board/statement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <future>
@@ -22,6 +25,18 @@ namespace {
 
 // At most this many writes share one transaction.
 constexpr std::size_t kMaxBatch = 512;
+
+// An add being committed when its caller's time is up: the commit's answer
+// is waited for this much longer, in case it comes.
+constexpr auto kCommitGrace = std::chrono::milliseconds(500);
+// How often a waiting add looks whether the board is stopping.
+constexpr auto kWaitSlice = std::chrono::milliseconds(100);
+
+// Readers always at work keep SQLite's own checkpoints (at 4 MiB) from
+// starting the log over, so it would grow without end: past twice that the
+// writer waits for the readers of the log's old end (moments) and truncates
+// it. With journal_size_limit as a second line, it stays below 64 MiB.
+constexpr qint64 kCheckpointAt = 8 * 1024 * 1024;
 
 // The count rows an entry's insert locks, as one number to sort by.
 std::uint64_t lockOrder(const Entry& e)
@@ -40,15 +55,18 @@ Store::Store()
 
 Store::~Store()
 {
+    // The writer's connection goes last, so that its checkpoint finds the
+    // log no one else reads and leaves the file whole on its own.
+    m_watch.reset();
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify_all();
     m_wakeReaders.notify_all();
-    m_worker.join();
     for (std::thread& reader : m_readers)
         reader.join();
+    m_wake.notify_all();
+    m_worker.join();
 }
 
 QString Store::defaultLocation()
@@ -164,16 +182,16 @@ void Store::readLater(std::function<void(QSqlDatabase&)> read)
     }
 }
 
-Store::AddResult Store::add(Entry entry)
+Store::AddResult Store::add(Entry entry, Clock::time_point deadline)
 {
     if (!entry.received.isValid()) entry.received = QDateTime::currentDateTimeUtc();
     auto adding = std::make_shared<Adding>();
     adding->entry = std::move(entry);
-    std::promise<void> done;
+    std::future<void> finished = adding->done.get_future();
     submit({.write = true,
             .adding = adding,
             .order = lockOrder(adding->entry),
-            .finish = [&, adding](bool committed) {
+            .finish = [adding](bool committed) {
                 AddResult& result = adding->result;
                 if (!committed && result.outcome == Outcome::Added) {
                     result.outcome = Outcome::Failed;
@@ -181,11 +199,26 @@ Store::AddResult Store::add(Entry entry)
                 } else if (result.outcome == Outcome::Failed && result.error.isEmpty()) {
                     result.error = QStringLiteral("the transaction was not committed");
                 }
-                done.set_value();
+                adding->done.set_value();
             }});
-    done.get_future().get();
+    for (;;) {
+        const auto now = Clock::now();
+        const bool stopping = m_cutoff.load() != 0;
+        if (stopping || now >= deadline) {
+            Claim waiting = Claim::Waiting;
+            if (adding->claim.compare_exchange_strong(waiting, Claim::Abandoned))
+                return {.error = stopping ? QStringLiteral("the board is stopping")
+                                          : QStringLiteral("the database did not answer in time")};
+            if (finished.wait_for(kCommitGrace) == std::future_status::ready) break;
+            return {.error = QStringLiteral("the database did not confirm the commit in time")};
+        }
+        if (finished.wait_until(std::min(deadline, now + kWaitSlice)) == std::future_status::ready)
+            break;
+    }
     return adding->result;
 }
+
+void Store::abandonWaiting() { m_cutoff.store(1); }
 
 bool Store::insert(QSqlDatabase& db, const std::vector<Adding*>& adds)
 {
@@ -373,15 +406,17 @@ void Store::work()
                     }
                 }
             }
+            m_busySince.store(Clock::now().time_since_epoch().count());
             if (probeNow) {
                 checkHealth(db);
-                continue;
+            } else if (!batch.empty()) {
+                runBatch(db, batch);
+                batch.clear();
             }
-            if (batch.empty()) continue;
-            runBatch(db, batch);
-            batch.clear();
+            m_busySince.store(0);
         }
         Statement::forgetAll();
+        if (db.isOpen()) checkpoint(db, true);
         db.close();
     }
     if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
@@ -396,6 +431,7 @@ void Store::watchHealth(std::function<void(const Health&)> changed)
         m_nextProbe = std::chrono::steady_clock::now();
     }
     m_wake.notify_one();
+    m_watch = std::make_unique<HealthWatch>(m_location, m_file, m_health, m_busySince);
 }
 
 void Store::checkHealth(QSqlDatabase& db)
@@ -411,7 +447,7 @@ void Store::checkHealth(QSqlDatabase& db)
                            .arg(displayName(m_location), oneLine(db.lastError().text()));
         }
     }
-    m_health.set(std::move(h));
+    m_health.set(HealthState::Writer, std::move(h));
 }
 
 void Store::runBatch(QSqlDatabase& db, std::deque<Job>& batch)
@@ -421,13 +457,15 @@ void Store::runBatch(QSqlDatabase& db, std::deque<Job>& batch)
         return;
     }
     bool committed = runWrites(db, batch);
+    if (committed) checkpoint(db, false);
     if (!committed && batch.size() > 1) {
         // One failed statement spoils its transaction for the rest: each
         // write gets a transaction of its own instead.
         for (Job& job : batch) {
             std::deque<Job> one;
             one.push_back(std::move(job));
-            one.front().finish(runWrites(db, one));
+            const bool done = runWrites(db, one);
+            if (!one.empty()) one.front().finish(done);
         }
         return;
     }
@@ -439,26 +477,65 @@ bool Store::runWrites(QSqlDatabase& db, std::deque<Job>& batch)
 {
     std::stable_sort(batch.begin(), batch.end(),
                      [](const Job& a, const Job& b) { return a.order < b.order; });
-    if (!db.isOpen() || !db.transaction()) return false;
-    std::vector<Adding*> adds;
-    for (Job& job : batch)
-        if (job.adding) adds.push_back(job.adding.get());
-    bool ok = adds.empty() || insert(db, adds);
-    for (Job& job : batch)
-        if (job.run) ok = job.run(db) && ok;
-    // A commit into a file that was removed or replaced would be lost.
-    if (const QString p = m_file.problem(m_location); ok && !p.isEmpty()) {
-        ok = false;
-        m_health.set({false, p});
+    // Adds whose callers gave up are not stored: they were told otherwise.
+    const auto dropAbandoned = [&batch] {
+        for (auto it = batch.begin(); it != batch.end();) {
+            if (it->adding && it->adding->claim.load() == Claim::Abandoned) {
+                it->finish(false);
+                it = batch.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    for (;;) {
+        dropAbandoned();
+        if (batch.empty()) return true;
+        if (!db.isOpen() || !db.transaction()) return false;
+        std::vector<Adding*> adds;
+        for (Job& job : batch)
+            if (job.adding) adds.push_back(job.adding.get());
+        bool ok = adds.empty() || insert(db, adds);
+        for (Job& job : batch)
+            if (job.run) ok = job.run(db) && ok;
+        // A commit into a file that was removed or replaced would be lost.
+        if (const QString p = m_file.problem(m_location); ok && !p.isEmpty()) {
+            ok = false;
+            m_health.set(HealthState::Writer, {false, p});
+        }
+        // Each add is claimed for the commit; one given up on meanwhile
+        // sends the rest into a transaction of their own without it.
+        bool abandoned = false;
+        for (Adding* a : adds) {
+            Claim waiting = Claim::Waiting;
+            if (ok && !a->claim.compare_exchange_strong(waiting, Claim::Committing) &&
+                waiting == Claim::Abandoned)
+                abandoned = true;
+        }
+        if (ok && abandoned) {
+            db.rollback();
+            continue;
+        }
+        // A failed statement is rolled back even where COMMIT would "succeed"
+        // (PostgreSQL turns it into a rollback without an error).
+        if (!ok || !db.commit()) {
+            // A connection lost meanwhile has nothing left to roll back.
+            if (db.isOpen()) db.rollback();
+            return false;
+        }
+        return true;
     }
-    // A failed statement is rolled back even where COMMIT would "succeed"
-    // (PostgreSQL turns it into a rollback without an error).
-    if (!ok || !db.commit()) {
-        // A connection lost meanwhile has nothing left to roll back.
-        if (db.isOpen()) db.rollback();
-        return false;
+}
+
+void Store::checkpoint(QSqlDatabase& db, bool closing)
+{
+    if (m_postgres) return;
+    if (!closing) {
+        struct stat st {};
+        const QByteArray wal = QFile::encodeName(db.databaseName() + QStringLiteral("-wal"));
+        if (::stat(wal.constData(), &st) != 0 || st.st_size < kCheckpointAt) return;
     }
-    return true;
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 } // namespace board

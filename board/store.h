@@ -3,6 +3,7 @@
 
 #include "board/connection.h"
 #include "board/entry.h"
+#include "board/health_watch.h"
 #include "board/store_health.h"
 
 #include <QList>
@@ -72,10 +73,16 @@ class Store {
     // beside the writer's.
     bool open(const QString& location, QString& error, int readers = 0);
 
+    using Clock = std::chrono::steady_clock;
     // The game is the unique key (score, time, version, date and share): the
     // same game twice, whatever the padding of its code, gives Duplicate,
     // decided by the database itself. `received` is set here when left empty.
-    AddResult add(Entry entry);
+    // Not committed by `deadline`, it fails and is left out of its
+    // transaction: a client told "failed" never finds it stored later.
+    AddResult add(Entry entry, Clock::time_point deadline = Clock::time_point::max());
+    // Every add still waiting fails now and is not stored (a stop that
+    // cannot wait any longer).
+    void abandonWaiting();
     // From the entry at `offset` (0: the best) on.
     Page page(std::int64_t offset, int limit);
     // The entries ranked after `key`, which need not be on the board still.
@@ -94,9 +101,14 @@ class Store {
     Health health() const { return m_health.get(); }
 
   private:
+    // Who decides an add's fate: the writer, by claiming it just before its
+    // commit, or its caller, by giving up on it first.
+    enum class Claim { Waiting, Committing, Abandoned };
     struct Adding {
         Entry entry;
         AddResult result;
+        std::atomic<Claim> claim{Claim::Waiting};
+        std::promise<void> done;
     };
     struct Job {
         bool write = false;
@@ -121,6 +133,8 @@ class Store {
     bool runWrites(QSqlDatabase& db, std::deque<Job>& batch);
     bool insert(QSqlDatabase& db, const std::vector<Adding*>& adds);
     void openReader(const QString& location, const QString& name, std::promise<QString>& opened);
+    // Keeps the write-ahead log of an SQLite file small (see store.cpp).
+    void checkpoint(QSqlDatabase& db, bool closing);
 
     QString m_connection;
     QString m_location;
@@ -130,6 +144,10 @@ class Store {
     std::chrono::steady_clock::time_point m_nextProbe{};
     Reconnection m_reconnection;
     HealthState m_health;
+    std::unique_ptr<HealthWatch> m_watch;
+    // When the writer's current call began (Clock ticks), 0 while it waits.
+    std::atomic<std::int64_t> m_busySince{0};
+    std::atomic<std::int64_t> m_cutoff{0}; // adds waiting give up: abandonWaiting()
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_wakeReaders;

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace board {
 
@@ -66,16 +67,36 @@ Health HealthState::get() const
     return m_health;
 }
 
-void HealthState::set(Health h)
+void HealthState::set(Source source, Health h)
 {
     bool changed = false;
+    Health now;
     {
         std::lock_guard lock(m_mutex);
-        changed = h.ok != m_health.ok;
-        m_health = std::move(h);
+        m_sources[source] = std::move(h);
+        Health combined;
+        for (const Health& s : m_sources)
+            if (!s.ok) {
+                combined = s;
+                break;
+            }
+        changed = combined.ok != m_health.ok;
+        m_health = std::move(combined);
         m_healthy.store(m_health.ok, std::memory_order_release);
+        now = m_health;
     }
-    if (changed && m_changed) m_changed(get());
+    if (changed && m_changed) m_changed(now);
+}
+
+QString spaceProblem(const QString& path)
+{
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(path).constData(), &st) != 0) return {};
+    const std::uint64_t free = std::uint64_t(st.f_bavail) * std::uint64_t(st.f_frsize);
+    if (free >= kLeastFreeBytes) return {};
+    return QStringLiteral("no space left on the file system of %1 (%2 KiB free)")
+        .arg(path)
+        .arg(free / 1024);
 }
 
 } // namespace board

@@ -11,6 +11,7 @@
 #   on 1,000,000 entries, on SQLite and on PostgreSQL: GET / idle and with
 #   300 submissions/s going on, and scores.json at random depths by offset
 #   and by cursor;
+#   PostgreSQL frozen with SIGSTOP under submissions;
 #   three servers on one PostgreSQL behind nginx, one killed half-way.
 # Usage: run_bench_board.sh BUILD_DIR
 set -eu
@@ -256,6 +257,10 @@ PY
 label=sqlite
 large_figures "$big" SQLite
 
+echo "bench-board: PostgreSQL frozen (SIGSTOP) for 8 s under submissions" >&2
+"$here/../../tests/board/with_postgres.sh" python3 "$here/../../tests/board/board_hang.py" \
+    "$board" "$codes" --bench | tail -n 1 >"$work/hang.json" || true
+
 echo "bench-board: three servers behind nginx on PostgreSQL, one killed" >&2
 "$here/../../tests/board/with_postgres.sh" python3 "$here/../../tests/board/three_servers.py" \
     "$board" "$codes" --seconds 30 --clients 32 --bench >"$work/three.json"
@@ -291,6 +296,13 @@ rows += [
      sq >= 5000),
     ("POST /api/submit accepted per second, PostgreSQL, synced", f"{pg:,.0f}", "-", "-",
      ">= 2,500", pg >= 2500),
+]
+hang = json.load(open(work + "/hang.json"))
+rows += [
+    (f"PostgreSQL frozen 8 s: slowest of {hang['sent']} submissions' answers "
+     f"(health 503 after {hang['health_after'] or 0:.2f} s; stored late {hang['stored_late']})",
+     f"{hang['slowest']:.2f} s", "-", "-", "<= 5 s",
+     hang["slowest"] <= 5 and hang["stored_late"] == 0 and (hang["health_after"] or 9) <= 2),
 ]
 three = json.load(open(work + "/three.json"))
 three_ok = (three["lost"] == 0 and three["stored_twice"] == 0

@@ -6,7 +6,8 @@
 // only HTTP shows them (duplicates 409, a judge's refusal 400, not JSON, a
 // lone surrogate escaped in JSON); a code through the API and through the
 // form as a browser pastes it, shown escaped on the page and in the JSON;
-// scores.json page by page by the cursor, and its bad cursors; an old
+// a player's own entry on the next page at once; scores.json page by page
+// by the cursor, and its bad cursors; an old
 // database migrated by the real program; bodies too large or chunked
 // refused unread (413, 411); 429 after 20 submissions a minute; garbage
 // answered 400 while slow clients hold their connections.
@@ -295,6 +296,35 @@ class TstBoardHttp : public QObject {
         }
         QCOMPARE(http.Get("/style.css")->get_header_value("Content-Type"),
                  "text/css; charset=utf-8");
+    }
+
+    // A submission answered as taken is on the same server's next page,
+    // however soon it comes: the page is not served from before the write.
+    void seesItsOwnEntryAtOnce_data()
+    {
+        QTest::addColumn<bool>("form");
+        QTest::newRow("api") << false;
+        QTest::newRow("form") << true;
+    }
+    void seesItsOwnEntryAtOnce()
+    {
+        QFETCH(bool, form);
+        TestBoard board(m_databases);
+        QVERIFY(board.start(anyRate()));
+        HttpClient http("127.0.0.1", board.port());
+        for (int i = 0; i < 20; ++i) {
+            // Each a better score than the last: the top of the page.
+            const QString code = makeCode(today(100 + i), 500 + std::uint32_t(i));
+            const QString name = QStringLiteral("Fresh %1").arg(i);
+            auto r = form ? http.Post("/submit", FormFields{{"code", code.toStdString()},
+                                                            {"name", name.toStdString()}})
+                          : http.Post("/api/submit", apiBody(name, code), "application/json");
+            QVERIFY(r);
+            QCOMPARE(r->status, form ? 200 : 201);
+            r = http.Get("/");
+            QVERIFY(r);
+            QVERIFY2(textOf(r).contains(name), qPrintable(name));
+        }
     }
 
     // Page after page by the cursor each page gives, to the end.
