@@ -24,7 +24,7 @@ import tempfile
 import threading
 import time
 
-from board_process import start_board, stored_codes, submissions
+from board_process import Board, code_of, stored_codes, submissions
 
 WAIT = 10  # seconds, for any one answer or command
 
@@ -50,7 +50,7 @@ class Client(threading.Thread):
                 answer = conn.getresponse()
                 answer.read()
                 if answer.status == 201:
-                    self.acknowledged.append((time.monotonic(), json.loads(body)["code"]))
+                    self.acknowledged.append((time.monotonic(), code_of(body)))
                 else:
                     self.failed += 1
             except OSError:
@@ -100,10 +100,12 @@ def main():
             database = os.path.join(work, "board.sqlite")
             restored = os.path.join(work, "restored.sqlite")
         backup = os.path.join(work, "backup.sqlite")
-        board, port, _ = start_board(args.board, database, "--no-access-log")
+        board = Board(args.board, database)
+        port = board.port
 
         per_client = int(args.rate / args.clients * 30)
-        bodies = submissions(args.codes, args.clients * per_client, 300000)
+        bodies = submissions(args.codes, args.clients * per_client, 300000, score=90,
+                             seconds=400)
         clients = [Client(port, bodies[i * per_client:(i + 1) * per_client],
                           args.clients / args.rate, stop) for i in range(args.clients)]
         for c in clients:
@@ -177,9 +179,8 @@ def main():
         stop.set()
         for c in clients:
             c.join(WAIT + 5)
-        if board and board.poll() is None:
-            board.terminate()
-            board.wait()
+        if board:
+            board.stop()
         shutil.rmtree(work, ignore_errors=True)
 
 

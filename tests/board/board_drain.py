@@ -15,8 +15,7 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_run import Board, bodies, code_of, request, stored_codes  # noqa: E402
+from board_process import Board, code_of, request, stored_codes, submissions
 
 SENDERS = 48
 
@@ -26,7 +25,7 @@ def main():
     work = tempfile.mkdtemp(prefix="quillorn-drain-")
     database = os.environ.get("QUILLORN_BOARD_POSTGRES") or os.path.join(work, "board.sqlite")
     sqlite = not database.startswith("postgres")
-    subs = bodies(codes_path, 30000, 6300)
+    subs = submissions(codes_path, 30000, 6300)
     board = Board(board_path, database)
     failures = []
     try:
@@ -62,7 +61,7 @@ def main():
             shutil.copy(database, copy)
         acknowledged = {code_of(b) for b, s, _ in answers if s == 201}
         unanswered = {code_of(b) for b, s, _ in answers if s != 201}
-        stored = stored_codes(board_path, copy if sqlite else database)
+        stored = set(stored_codes(board_path, copy if sqlite else database))
         cut = [t for _, s, t in answers if s is None and b"reset" in t.lower()]
         print(f"board_drain: exit {status} after {took:.2f} s; {len(acknowledged)} acknowledged, "
               f"{len(unanswered)} not, {len(cut)} reset; "

@@ -13,8 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_run import Board, bodies, request, wait_for  # noqa: E402
+from board_process import Board, request, submissions, wait_for
 
 
 def fill(path):
@@ -39,7 +38,7 @@ def main():
     board = None
     try:
         database = os.path.join(mount, "board.sqlite")
-        subs = bodies(codes_path, 20, 5200)
+        subs = submissions(codes_path, 20, 5200)
         board = Board(board_path, database)
         if request(board.port, "POST", "/api/submit", subs[0])[0] != 201:
             failures.append("the first submission was not taken")

@@ -17,8 +17,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_run import Board, bodies, code_of, request, stored_codes, wait_for  # noqa: E402
+from board_process import Board, code_of, request, stored_codes, submissions, wait_for
 
 FROZEN = 8  # seconds
 
@@ -45,7 +44,7 @@ def main():
     database = os.environ.get("QUILLORN_BOARD_POSTGRES")
     if not database:
         sys.exit("board_hang: run under with_postgres.sh")
-    subs = bodies(codes_path, 200, 4100)
+    subs = submissions(codes_path, 200, 4100)
     board = Board(board_path, database)
     failures = []
     pids = []
@@ -91,7 +90,7 @@ def main():
         back = wait_for(lambda: request(board.port, "GET", "/healthz")[0] == 200, 15)
         after = request(board.port, "POST", "/api/submit", subs[-1])[0]
         time.sleep(1)  # a write that was to come late would be in by now
-        stored = stored_codes(board_path, database)
+        stored = set(stored_codes(board_path, database))
         errors = board.errors()
 
         slowest = max((took for _, _, took in answers), default=0)

@@ -1,51 +1,115 @@
 # SPDX-License-Identifier: MIT
-"""What the board's end-to-end scripts do alike with quillorn-board and
-board_codes: start a server on a free loopback port, make submissions, read
-back what the database holds. A failure ends the script with its reason."""
-
+"""What the board's end-to-end scripts share: the real server started on a
+free loopback port and stopped, one request on a connection of its own,
+submissions from board_codes, and the codes a database holds. A failure to
+start or to export ends the script with its reason."""
+import http.client
+import json
 import os
 import re
+import signal
 import subprocess
 import sys
+import tempfile
 import threading
+import time
 
 
 def _fail(reason):
     sys.exit(f"{os.path.splitext(os.path.basename(sys.argv[0]))[0]}: {reason}")
 
 
-def start_board(board, database, *options, keep_errors=False):
+class Board:
     """`quillorn-board serve` on `database`, each address's submission limit
-    off: (process, port, the lines of its standard error when keep_errors,
-    else None). Its standard output, a line a request, is read and dropped."""
-    proc = subprocess.Popen([board, "serve", "--listen", "127.0.0.1:0", "--database", database,
-                             "--max-per-minute", "0", *options],
-                            stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE if keep_errors else None, text=True)
-    line = proc.stdout.readline()
-    match = re.search(r"serving http://127\.0\.0\.1:(\d+)/", line)
-    if not match:
-        proc.kill()
-        _fail("a board did not start: " + line + (proc.stderr.read() if keep_errors else ""))
-    errors = None
-    if keep_errors:
-        errors = []
-        threading.Thread(target=lambda: errors.extend(proc.stderr), daemon=True).start()
-    threading.Thread(target=lambda: [None for _ in proc.stdout], daemon=True).start()
-    return proc, int(match.group(1)), errors
+    off, its standard error in a file. Its standard output, a line a request
+    when `access_log`, is read and dropped."""
+
+    def __init__(self, board, database, *options, access_log=False):
+        self.board, self.database = board, database
+        self.err = tempfile.NamedTemporaryFile(prefix="quillorn-board-err.", delete=False)
+        quiet = [] if access_log else ["--no-access-log"]
+        self.proc = subprocess.Popen(
+            [board, "serve", "--listen", "127.0.0.1:0", "--database", database,
+             "--max-per-minute", "0", *quiet, *options],
+            stdout=subprocess.PIPE, stderr=self.err, text=True)
+        line = self.proc.stdout.readline()
+        match = re.search(r"serving http://127\.0\.0\.1:(\d+)/", line)
+        if not match:
+            self.stop()
+            _fail("a board did not start: " + line + self.errors())
+        self.port = int(match.group(1))
+        threading.Thread(target=lambda: [None for _ in self.proc.stdout], daemon=True).start()
+
+    def errors(self):
+        """What it wrote to standard error so far."""
+        with open(self.err.name, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def terminate(self, timeout=30):
+        """SIGTERM, then its exit status."""
+        self.proc.send_signal(signal.SIGTERM)
+        return self.proc.wait(timeout)
+
+    def stop(self):
+        """Killed if still running; its error file removed. Safe to repeat."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if os.path.exists(self.err.name):
+            os.unlink(self.err.name)
 
 
-def submissions(codes, count, seed):
-    """`count` distinct submissions as JSON bodies, of games at 90 in 400 s."""
-    out = subprocess.run([codes, str(count), "--score", "90", "--time", "400", "--seed",
-                          str(seed), "--json"], check=True, capture_output=True, text=True)
-    return [line for line in out.stdout.split("\n") if line]
+def request(port, method, path, body=None, source="127.0.0.1", timeout=10):
+    """(status, body, seconds) on a connection of its own; status None with
+    the reason as body when there was no answer."""
+    start = time.monotonic()
+    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout,
+                                      source_address=(source, 0))
+    try:
+        headers = {"Content-Type": "application/json"} if body is not None else {}
+        conn.request(method, path, body, headers)
+        answer = conn.getresponse()
+        return answer.status, answer.read(), time.monotonic() - start
+    except OSError as e:
+        return None, str(e).encode(), time.monotonic() - start
+    finally:
+        conn.close()
+
+
+def submissions(codes, count, seed, score=None, seconds=None):
+    """`count` bodies for /api/submit, a game of its own each; at `score` in
+    `seconds` and a little more when given, else at board_codes' own."""
+    command = [codes, str(count), "--json", "--seed", str(seed)]
+    if score is not None:
+        command += ["--score", str(score)]
+    if seconds is not None:
+        command += ["--time", str(seconds)]
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return [line for line in out.splitlines() if line]
+
+
+def code_of(body):
+    return json.loads(body)["code"]
 
 
 def stored_codes(board, database):
-    """Every code the database holds, by `quillorn-board export --csv`."""
+    """Every code the database holds, a game stored twice twice, by
+    `quillorn-board export --csv`."""
     out = subprocess.run([board, "export", "--csv", "--database", database],
                          capture_output=True, text=True, timeout=120)
     if out.returncode != 0:
         _fail("export failed: " + out.stderr)
     return [line.rsplit(",", 1)[1] for line in out.stdout.splitlines()[1:] if line]
+
+
+def wait_for(predicate, seconds, step=0.05):
+    """Polls a condition on a running server, as a watching person would."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(step)
+    return predicate()

@@ -15,8 +15,7 @@ import socket
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_run import Board, request  # noqa: E402
+from board_process import Board, request
 
 IDLE = 13000
 ADDRESSES = 64

@@ -16,8 +16,7 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_run import Board, bodies  # noqa: E402
+from board_process import Board, submissions
 
 READERS = 64
 SUBMITTERS = 16
@@ -30,7 +29,7 @@ def main():
     work = tempfile.mkdtemp(prefix="quillorn-wal-")
     database = os.path.join(work, "board.sqlite")
     wal = database + "-wal"
-    subs = bodies(codes_path, 60000, 7400)
+    subs = submissions(codes_path, 60000, 7400)
     board = Board(board_path, database)
     failures = []
     stop = threading.Event()

@@ -11,7 +11,6 @@ refuses to run as root, so as root etcd and Patroni run as nobody.
 Usage: failover.py QUILLORN_BOARD BOARD_CODES [--seconds S] [--clients N]
 Prints the figures and the timeline as one line of JSON."""
 import argparse
-import http.client
 import json
 import os
 import shutil
@@ -23,7 +22,7 @@ import threading
 import time
 import urllib.request
 
-from board_process import start_board, stored_codes, submissions
+from board_process import Board, code_of, request, stored_codes, submissions
 
 WAIT = 10          # seconds, for any one answer
 READY = 90         # seconds, for the cluster to have a leader and a sync standby
@@ -230,19 +229,6 @@ class Cluster:
         return f"postgresql://board@{hosts}/postgres?target_session_attrs=read-write"
 
 
-def request(port, method, path, body=None):
-    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=WAIT)
-    try:
-        headers = {"Content-Type": "application/json"} if body is not None else {}
-        conn.request(method, path, body, headers)
-        answer = conn.getresponse()
-        return answer.status, answer.read()
-    except OSError as e:
-        return None, str(e).encode()
-    finally:
-        conn.close()
-
-
 class Client(threading.Thread):
     """Submits its codes one after another; a submission that fails is tried
     again, as a person would, until it is taken or the run ends."""
@@ -257,9 +243,9 @@ class Client(threading.Thread):
         for body in self.bodies:
             while not self.stop.is_set():
                 sent = time.monotonic()
-                status, _ = request(self.port, "POST", "/api/submit", body)
+                status, _, _ = request(self.port, "POST", "/api/submit", body, timeout=WAIT)
                 if status == 201:
-                    self.acknowledged.append((sent, time.monotonic(), json.loads(body)["code"]))
+                    self.acknowledged.append((sent, time.monotonic(), code_of(body)))
                     break
                 if status == 409:  # stored by a try whose answer was lost
                     break
@@ -279,7 +265,7 @@ class Health(threading.Thread):
     def run(self):
         last = None
         while not self.stop.is_set():
-            status, text = request(self.port, "GET", "/healthz")
+            status, text, _ = request(self.port, "GET", "/healthz", timeout=WAIT)
             if status != last:
                 self.changes.append((time.monotonic(), status, text.decode(errors="replace")[:120]))
                 last = status
@@ -309,11 +295,12 @@ def main():
         cluster.wait(cluster.sync_standby, READY, "synchronous standby")
         ready = time.monotonic() - began
         database = cluster.address()
-        board, port, board_errors = start_board(args.board, database, "--no-access-log",
-                                                keep_errors=True)
+        board = Board(args.board, database)
+        port = board.port
 
         per_client = int((args.seconds + RESUME + 20) * 150)
-        bodies = submissions(args.codes, args.clients * per_client, 700000)
+        bodies = submissions(args.codes, args.clients * per_client, 700000, score=90,
+                             seconds=400)
         health = Health(port, stop)
         clients = [Client(port, bodies[i * per_client:(i + 1) * per_client], stop)
                    for i in range(args.clients)]
@@ -345,8 +332,9 @@ def main():
         for t in threads:
             t.join()
         new = cluster.leader()
-        board_alive = board.poll() is None
-        final_health = request(port, "GET", "/healthz")[0]
+        board_alive = board.running()
+        final_health = request(port, "GET", "/healthz", timeout=WAIT)[0]
+        board_errors = board.errors().splitlines()
 
         acknowledged = [a[2] for c in clients for a in c.acknowledged]
         stored = stored_codes(args.board, database)
@@ -411,9 +399,8 @@ def main():
         stop.set()
         for t in threads:
             t.join(WAIT + 5)
-        if board and board.poll() is None:
-            board.terminate()
-            board.wait()
+        if board:
+            board.stop()
         if cluster:
             cluster.stop()
         shutil.rmtree(work, ignore_errors=True)

@@ -11,7 +11,6 @@ Run under with_postgres.sh (QUILLORN_BOARD_POSTGRES names the database).
 Usage: three_servers.py QUILLORN_BOARD BOARD_CODES [--seconds S] [--bench]
 With --bench it prints its figures as one line of JSON instead of failing."""
 import argparse
-import http.client
 import json
 import os
 import shutil
@@ -22,7 +21,7 @@ import tempfile
 import threading
 import time
 
-from board_process import start_board, stored_codes, submissions
+from board_process import Board, code_of, request, stored_codes, submissions
 
 LIMIT = 20  # submissions an address may make at once, as nginx is set below
 WAIT = 10   # seconds, for any one answer
@@ -124,19 +123,9 @@ def start_nginx(work, ports):
     sys.exit("nginx did not start: " + open(os.path.join(work, "nginx-error.log")).read())
 
 
-def request(port, source, method, path, body=None):
-    """One request on a connection of its own from `source`: (status, body), or
-    (None, reason) when the connection failed."""
-    conn = http.client.HTTPConnection("127.0.0.1", port, timeout=WAIT, source_address=(source, 0))
-    try:
-        headers = {"Content-Type": "application/json"} if body is not None else {}
-        conn.request(method, path, body, headers)
-        answer = conn.getresponse()
-        return answer.status, answer.read()
-    except OSError as e:
-        return None, str(e)
-    finally:
-        conn.close()
+def ask(port, source, method, path, body=None):
+    """(status, body) from `source`, within WAIT seconds."""
+    return request(port, method, path, body, source=source, timeout=WAIT)[:2]
 
 
 class Client(threading.Thread):
@@ -158,18 +147,18 @@ class Client(threading.Thread):
         for n, body in enumerate(self.bodies):
             if self.stop.is_set():
                 break
-            status, text = request(self.port, self.source(n), "POST", "/api/submit", body)
+            status, text = ask(self.port, self.source(n), "POST", "/api/submit", body)
             self.sent += 1
             if status is None or status >= 500:
                 self.failures.append((time.monotonic(), status, text[:80]))
-                status, text = request(self.port, self.source(n), "POST", "/api/submit", body)
+                status, text = ask(self.port, self.source(n), "POST", "/api/submit", body)
                 if status is None or status >= 500:
                     self.failures.append((time.monotonic(), status, text[:80]))
             if status == 201:
-                self.acknowledged.append(json.loads(body)["code"])
+                self.acknowledged.append(code_of(body))
             elif status not in (409, None) and not (status >= 500):
                 self.failures.append((time.monotonic(), status, text[:80]))
-            status, text = request(self.port, self.source(n), "GET", "/")
+            status, text = ask(self.port, self.source(n), "GET", "/")
             if status == 200:
                 self.views += 1
             else:
@@ -196,18 +185,18 @@ def main():
     try:
         for _ in range(3):
             # nginx counts the submissions; each server's own limit is off.
-            boards.append(start_board(args.board, database, "--behind-proxy")[:2])
-        nginx, port = start_nginx(work, [p for _, p in boards])
+            boards.append(Board(args.board, database, "--behind-proxy", access_log=True))
+        nginx, port = start_nginx(work, [b.port for b in boards])
 
         per_client = int(args.seconds * 400)
         total = args.clients * per_client + 2 * LIMIT
-        bodies = submissions(args.codes, total, 900000)
+        bodies = submissions(args.codes, total, 900000, score=90, seconds=400)
 
         # One address, many submissions at once: nginx lets LIMIT through,
         # spread over the three servers, and refuses the rest.
         burst = bodies[:2 * LIMIT]
         began = time.monotonic()
-        statuses = [request(port, "127.0.0.2", "POST", "/api/submit", b)[0] for b in burst]
+        statuses = [ask(port, "127.0.0.2", "POST", "/api/submit", b)[0] for b in burst]
         # nginx lets one more through for every 3 s the burst took.
         refilled = int((time.monotonic() - began) / 3)
         limited = {"accepted": statuses.count(201), "refused": statuses.count(429)}
@@ -220,9 +209,8 @@ def main():
         for c in clients:
             c.start()
         time.sleep(args.seconds / 2)
-        victim, _ = boards[1]
-        victim.kill()
-        victim.wait()
+        victim = boards[1]
+        victim.stop()
         killed = time.monotonic()
         time.sleep(args.seconds / 2)
         stop.set()
@@ -231,9 +219,9 @@ def main():
         elapsed = time.monotonic() - started
 
         # The two left serve on.
-        still = [request(p, "127.0.0.1", "GET", "/healthz")[0] for b, p in boards if b is not victim]
+        still = [ask(b.port, "127.0.0.1", "GET", "/healthz")[0] for b in boards if b is not victim]
         acknowledged = [code for c in clients for code in c.acknowledged]
-        acknowledged += [json.loads(b)["code"] for b, s in zip(burst, statuses) if s == 201]
+        acknowledged += [code_of(b) for b, s in zip(burst, statuses) if s == 201]
         stored = stored_codes(args.board, database)
         stored_set = set(stored)
         lost = [code for code in acknowledged if code not in stored_set]
@@ -281,10 +269,8 @@ def main():
         if nginx:
             nginx.terminate()
             nginx.wait()
-        for proc, _ in boards:
-            if proc.poll() is None:
-                proc.terminate()
-                proc.wait()
+        for b in boards:
+            b.stop()
         shutil.rmtree(work, ignore_errors=True)
 
 
