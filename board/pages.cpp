@@ -72,7 +72,10 @@ QByteArray top(const QList<RankedEntry>& entries, int total, bool playLink)
                     .arg(rows, QString::number(total), play));
 }
 
-QByteArray submitForm() { return page(QStringLiteral("Submit a code"), form({}, {})); }
+QByteArray submitForm(const QString& code)
+{
+    return page(QStringLiteral("Submit a code"), form(code, {}));
+}
 
 QByteArray accepted(int rank, const Entry& entry)
 {

@@ -14,7 +14,8 @@ namespace board::pages {
 
 // With `playLink`, a link to the game the board serves at /play/.
 QByteArray top(const QList<RankedEntry>& entries, int total, bool playLink = false);
-QByteArray submitForm();
+// `code` filled in, as a link from the game brings it.
+QByteArray submitForm(const QString& code = {});
 QByteArray accepted(int rank, const Entry& entry);
 // The form again, filled in as sent, with the reason above it.
 QByteArray refused(const Refusal& refusal, const QString& code, const QString& name);

@@ -61,7 +61,10 @@ void addBoardRoutes(Server& server, Service& s)
     const auto cachedTop = [&s](const Request&) { return s.cachedTopPage(); };
     const auto top = [&s](const Request&) { return s.topPage(); };
     const auto styleSheet = always([&s] { return s.styleSheet(); });
-    const auto submitForm = always([&s] { return s.submitForm(); });
+    // The form, with the code a link from the game brings.
+    const auto submitForm = [&s](const Request& r) {
+        return std::optional<Reply>(s.submitForm(r.param("code")));
+    };
     // A submission is answered within 5 s whatever the database does: 4 s
     // from its arrival to be stored, the rest for a commit under way.
     static constexpr auto kStoreWithin = std::chrono::seconds(4);
@@ -79,7 +82,7 @@ void addBoardRoutes(Server& server, Service& s)
     const auto health = always([&s] { return s.health(); });
     const GameFiles& game = server.game();
     const auto play = [&game, &s](const Request& r) {
-        std::optional<Reply> file = game.reply(r.path.substr(6), r.acceptsGzip);
+        std::optional<Reply> file = game.reply(r.path.substr(6), r.acceptEncoding);
         return file ? *file : s.notFound();
     };
     const auto metrics = [&server, &s](const Request& r) -> std::optional<Reply> {

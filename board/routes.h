@@ -26,6 +26,7 @@ struct Request {
     bool fromThisMachine; // the client is on loopback, behind a proxy or not
     bool acceptsGzip;     // Accept-Encoding takes gzip
     std::chrono::steady_clock::time_point received; // when its head began to arrive
+    std::string_view acceptEncoding;
 
     // One value of the query, decoded; null when absent.
     QString param(const char* key) const;

@@ -163,7 +163,10 @@ Reply Service::styleSheet()
     return {200, "text/css; charset=utf-8", css};
 }
 
-Reply Service::submitForm() { return {200, "text/html; charset=utf-8", pages::submitForm()}; }
+Reply Service::submitForm(const QString& code)
+{
+    return {200, "text/html; charset=utf-8", pages::submitForm(code)};
+}
 
 Service::Outcome Service::submit(const QString& code, const QString& name, const QString& client,
                                  Deadline deadline)

@@ -27,6 +27,10 @@ struct Reply {
     const char* policy = nullptr;
     // More header lines, each ending in CRLF.
     std::string headers;
+    // How long a cache may keep the reply without asking again.
+    const char* cacheControl = "no-cache";
+    // The entity tag, quoted; left empty, a 200 to a GET is tagged by its body.
+    std::string etag;
 };
 
 // Submissions by outcome, for /metrics.
@@ -60,7 +64,8 @@ class Service {
     // How often the top page was built: once per change seen, not per write.
     std::uint64_t pagesBuilt() const { return m_pagesBuilt.load(); }
     Reply styleSheet();
-    Reply submitForm();
+    // The form, with the code a link from the game fills in.
+    Reply submitForm(const QString& code = {});
     using Deadline = Store::Clock::time_point;
     // An application/x-www-form-urlencoded body with `code` and `name`. Not
     // stored by `deadline`, it is refused as unavailable and never stored.

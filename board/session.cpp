@@ -3,6 +3,7 @@
 
 #include "board/client_address.h"
 #include "board/game_files.h"
+#include "board/http_cache.h"
 #include "board/request_limits.h"
 
 #include <boost/asio/post.hpp>
@@ -46,8 +47,7 @@ constexpr std::size_t kMaxLingerBytes = 16 * 1024 * 1024;
 constexpr std::string_view kBoardPolicy = "default-src 'self'; frame-ancestors 'none'";
 constexpr std::string_view kCommonHeaders = "X-Content-Type-Options: nosniff\r\n"
                                             "Referrer-Policy: no-referrer\r\n"
-                                            "X-Frame-Options: DENY\r\n"
-                                            "Cache-Control: no-cache\r\n";
+                                            "X-Frame-Options: DENY\r\n";
 
 Reply plain(int status, QByteArray text) { return {status, "text/plain; charset=utf-8", text}; }
 
@@ -237,9 +237,12 @@ class Session : public std::enable_shared_from_this<Session>, public IdleSession
         if (!identifyClient(req))
             return send(plain(400, "The proxy's X-Real-IP is not an address.\n"));
         const auto coding = req.find(http::field::accept_encoding);
+        const std::string_view codings =
+            coding == req.end() ? std::string_view() : std::string_view(coding->value());
         m_request.emplace(Request{m_method, m_path, m_query, req.body(), m_client,
-                                  m_fromThisMachine,
-                                  coding != req.end() && acceptsGzip(coding->value()), m_started});
+                                  m_fromThisMachine, acceptsGzip(codings), m_started, codings});
+        const auto tags = req.find(http::field::if_none_match);
+        m_ifNoneMatch = tags == req.end() ? std::string() : std::string(tags->value());
 
         bool pathKnown = false;
         const Route* route = m_sessions.routes.find(m_method, m_path, pathKnown);
@@ -282,6 +285,7 @@ class Session : public std::enable_shared_from_this<Session>, public IdleSession
         m_reply = std::move(reply);
         if (m_sessions.draining()) m_keepAlive = false;
         const bool head = m_method == "HEAD";
+        if (head || m_method == "GET") revalidate(m_reply, m_ifNoneMatch);
         m_head.clear();
         m_head += "HTTP/1.1 ";
         m_head += std::to_string(m_reply.status);
@@ -293,12 +297,24 @@ class Session : public std::enable_shared_from_this<Session>, public IdleSession
         m_head += m_reply.policy ? std::string_view(m_reply.policy) : kBoardPolicy;
         m_head += "\r\n";
         m_head += kCommonHeaders;
+        m_head += "Cache-Control: ";
+        m_head += m_reply.cacheControl;
+        m_head += "\r\n";
+        if (!m_reply.etag.empty()) {
+            m_head += "ETag: ";
+            m_head += m_reply.etag;
+            m_head += "\r\n";
+        }
         m_head += m_reply.headers;
-        m_head += "Content-Type: ";
-        m_head += m_reply.contentType;
-        m_head += "\r\nContent-Length: ";
-        m_head += std::to_string(m_reply.body.size());
-        m_head += m_keepAlive ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n";
+        // A 304 describes the body the client holds; it has none of its own.
+        if (m_reply.status != 304) {
+            m_head += "Content-Type: ";
+            m_head += m_reply.contentType;
+            m_head += "\r\nContent-Length: ";
+            m_head += std::to_string(m_reply.body.size());
+            m_head += "\r\n";
+        }
+        m_head += m_keepAlive ? "\r\n" : "Connection: close\r\n\r\n";
         const std::array<asio::const_buffer, 2> buffers{
             asio::buffer(m_head),
             asio::buffer(m_reply.body.constData(), head ? 0 : std::size_t(m_reply.body.size()))};
@@ -327,6 +343,7 @@ class Session : public std::enable_shared_from_this<Session>, public IdleSession
         m_query.clear();
         m_client.clear();
         m_logClient.clear();
+        m_ifNoneMatch.clear();
         if (ec) return close();
         if (!m_keepAlive) return linger();
         next(false);
@@ -381,6 +398,7 @@ class Session : public std::enable_shared_from_this<Session>, public IdleSession
     QString m_peerClient;
     QString m_client;
     std::string m_logClient;
+    std::string m_ifNoneMatch;
     bool m_fromThisMachine = false;
     bool m_keepAlive = true;
     std::optional<Request> m_request;

@@ -16,6 +16,8 @@
 #include "raw_http.h"
 #include "test_board.h"
 
+#include "board/game_files.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,10 +68,12 @@ class TstBoardHttp : public QObject {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QByteArray>("body");
         const QByteArray html = "text/html; charset=utf-8";
-        QTest::newRow("the page, gzip") << QByteArray("/play/") << QByteArray("gzip, deflate, br")
-                                        << 200 << html << QByteArray("page.gz");
-        QTest::newRow("the page by name") << QByteArray("/play/quillorn.html") << QByteArray()
-                                          << 200 << html << QByteArray("page");
+        // The page, marked as the board's, goes plain: its compressed copy lacks the mark.
+        const QByteArray page = board::GameFiles::kBoardMark + QByteArray("page");
+        QTest::newRow("the page") << QByteArray("/play/") << QByteArray("gzip, deflate, br") << 200
+                                  << html << page;
+        QTest::newRow("the page by name")
+            << QByteArray("/play/quillorn.html") << QByteArray() << 200 << html << page;
         QTest::newRow("wasm, plain") << QByteArray("/play/quillorn.wasm") << QByteArray() << 200
                                      << QByteArray("application/wasm") << QByteArray("wasm");
         QTest::newRow("wasm, gzip refused")
