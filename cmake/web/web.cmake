@@ -21,11 +21,12 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLORN_NODE} --no-experimental-fetch
 set(QUILLORN_WEB_FONT_DIR /usr/share/fonts/truetype/liberation CACHE PATH
     "Folder holding LiberationSans-Regular.ttf and LiberationSans-Bold.ttf")
 
-# The served files in the build's top folder: the program, with a copy of
-# quillorn.html named after it unless it is the game (the page loads the
-# program its name gives), and a precompressed copy of each. The game's brings
-# the page's loader, styles and clock worker; Qt's own loader evaluates the
-# program's script as text, so a page using it could not forbid eval.
+# The served files in the build's top folder (cmake/web/site.cmake): the
+# program under names carrying their hash, a page named after it that names
+# them, and gzip and Brotli copies of each. The game's brings the page's
+# loader, styles, clock worker, service worker, manifest and icons; Qt's own
+# loader evaluates the program's script as text, so a page using it could not
+# forbid eval.
 function(quillorn_web_program target)
     set(fonts)
     foreach(face Regular Bold)
@@ -49,35 +50,43 @@ function(quillorn_web_program target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
 
     find_program(QUILLORN_GZIP gzip REQUIRED)
+    find_program(QUILLORN_BROTLI brotli REQUIRED)
     set(site ${CMAKE_BINARY_DIR})
     set(page_dir ${PROJECT_SOURCE_DIR}/src/app/web)
-    set(outputs)
+    set(names ${CMAKE_BINARY_DIR}/CMakeFiles/quillorn-site-names.cmake)
+    set(stamp ${CMAKE_BINARY_DIR}/CMakeFiles/${target}-site.stamp)
+    set(args -DSITE=${site} -DPAGE_DIR=${page_dir} -DTARGET=${target}
+        -DPROGRAM_DIR=${CMAKE_BINARY_DIR}/program -DGZIP=${QUILLORN_GZIP}
+        -DBROTLI=${QUILLORN_BROTLI} -DNAMES_FILE=${names})
+    set(depends ${target} ${PROJECT_SOURCE_DIR}/cmake/web/site.cmake ${page_dir}/quillorn.html)
+    set(render)
     if(target STREQUAL "quillorn")
-        set(page_files quillorn.html quillorn_page.js quillorn_page.css quillorn_clock.js)
+        set(icon ${PROJECT_SOURCE_DIR}/data/quillorn.svg)
+        list(APPEND args -DSHARED=ON -DICON_SVG=${icon})
+        list(APPEND depends ${icon} ${page_dir}/quillorn_page.js ${page_dir}/quillorn_page.css
+            ${page_dir}/quillorn_clock.js ${page_dir}/quillorn_sw.js
+            ${page_dir}/quillorn.webmanifest)
+        # The icon's pictures for an installed page, by the native renderer.
+        if(TARGET host_quillorn-icon-render)
+            set(pictures ${CMAKE_BINARY_DIR}/CMakeFiles/quillorn-192.png
+                ${CMAKE_BINARY_DIR}/CMakeFiles/quillorn-512.png)
+            add_custom_command(OUTPUT ${pictures}
+                COMMAND host_quillorn-icon-render ${icon} 192 ${CMAKE_BINARY_DIR}/CMakeFiles/quillorn-192.png
+                        512 ${CMAKE_BINARY_DIR}/CMakeFiles/quillorn-512.png
+                DEPENDS ${icon}
+                VERBATIM)
+            list(APPEND depends ${pictures})
+            list(JOIN pictures "|" joined)
+            list(APPEND args "-DICONS=${joined}")
+        endif()
     else()
-        set(page_files)
-        add_custom_command(OUTPUT ${site}/${target}.html
-            COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/quillorn.html ${site}/${target}.html
-            DEPENDS ${page_dir}/quillorn.html
-            VERBATIM)
-        list(APPEND outputs ${site}/${target}.html)
+        list(APPEND depends quillorn_site)
     endif()
-    foreach(file IN LISTS page_files)
-        add_custom_command(OUTPUT ${site}/${file} ${site}/${file}.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/${file} ${site}/${file}
-            COMMAND ${QUILLORN_GZIP} -9 -n -k -f ${site}/${file}
-            DEPENDS ${page_dir}/${file}
-            VERBATIM)
-        list(APPEND outputs ${site}/${file} ${site}/${file}.gz)
-    endforeach()
-    foreach(ext js wasm)
-        add_custom_command(OUTPUT ${site}/${target}.${ext} ${site}/${target}.${ext}.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/program/${target}.${ext}
-                    ${site}/${target}.${ext}
-            COMMAND ${QUILLORN_GZIP} -9 -n -k -f ${site}/${target}.${ext}
-            DEPENDS ${target}
-            VERBATIM)
-        list(APPEND outputs ${site}/${target}.${ext} ${site}/${target}.${ext}.gz)
-    endforeach()
-    add_custom_target(${target}_site ALL DEPENDS ${outputs})
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/cmake/web/site.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${depends}
+        COMMENT "Laying out the served files of ${target}"
+        VERBATIM)
+    add_custom_target(${target}_site ALL DEPENDS ${stamp})
 endfunction()

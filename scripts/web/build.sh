@@ -11,7 +11,7 @@ root=$(cd "$here/../.." && pwd)
 jobs=${JOBS:-$(nproc)}
 
 # Node runs emcc and the suites; fonts-liberation is bundled into the page.
-"$root/scripts/setup.sh" emscripten binaryen nodejs fonts-liberation dpkg-dev
+"$root/scripts/setup.sh" emscripten binaryen nodejs fonts-liberation dpkg-dev brotli
 # Node 20 does not look in Debian's module folder, where emcc's modules are.
 # (The web preset sets this too, for the builds and tests it runs.)
 export NODE_PATH=/usr/share/nodejs

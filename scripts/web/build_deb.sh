@@ -14,11 +14,19 @@ mkdir -p "$2"
 out=$(cd "$2" && pwd)
 stage=$out/source
 
-files="quillorn.html quillorn.js quillorn.wasm quillorn_page.js quillorn_page.css quillorn_clock.js"
+# The page and the files it names: the loader, service worker and manifest
+# under their own names, the rest under names carrying their hash.
+files="quillorn.html quillorn_page.js quillorn_sw.js quillorn.webmanifest"
 for f in $files; do
-    { [ -f "$web/$f" ] && [ -f "$web/$f.gz" ]; } ||
-        { echo "build_deb: $web/$f or its .gz is missing (make web builds them)" >&2; exit 1; }
+    [ -f "$web/$f" ] ||
+        { echo "build_deb: $web/$f is missing (make web builds it)" >&2; exit 1; }
 done
+named=$(grep -o '[a-z_0-9-]*\.[0-9a-f]\{10\}\.[a-z]*' "$web/quillorn.html" "$web/quillorn.webmanifest" |
+    cut -d: -f2 | sort -u)
+for f in $named; do
+    [ -f "$web/$f" ] || { echo "build_deb: $web/$f, which the page names, is missing" >&2; exit 1; }
+done
+files="$files $named"
 
 rm -rf "$stage"
 mkdir -p "$stage/site"
@@ -26,7 +34,9 @@ cp -r "$here/debian" "$stage/debian"
 # The version and its history are the game's own.
 sed '1s/^quillorn /quillorn-web /' "$root/debian/changelog" > "$stage/debian/changelog"
 for f in $files; do
-    cp "$web/$f" "$web/$f.gz" "$stage/site/"
+    for copy in "$web/$f" "$web/$f.gz" "$web/$f.br"; do
+        [ ! -f "$copy" ] || cp "$copy" "$stage/site/"
+    done
 done
 chmod 644 "$stage"/site/*
 

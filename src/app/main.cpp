@@ -8,6 +8,8 @@
 #include "platform/bundled_fonts.h"
 #include "platform/font_check.h"
 #include "platform/qt_runtime.h"
+#include "platform/web_page.h"
+#include "platform/web_reader.h"
 #include "scoring/version.h"
 #include "ui/windows.h"
 
@@ -46,6 +48,9 @@ int main(int argc, char** argv)
     platform::QtRuntime runtime;
     game::History history = game::History::forPlayer();
     ui::Windows windows(state, runtime, &history);
+    // In a browser, the windows are kept whole inside the page.
+    platform::page::keepWindowsInView();
+    platform::page::mirrorForReaders();
     windows.start();
     // After the title window is made, so the check does not hold it up.
     if (const auto family = platform::arialStandInWithOtherMetrics())

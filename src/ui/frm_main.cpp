@@ -2,6 +2,8 @@
 #include "ui/frm_main.h"
 
 #include "game/heard.h"
+#include "platform/web_page.h"
+#include "scoring/validation_code.h"
 #include "ui/config.h"
 #include "ui/pictures.h"
 
@@ -114,6 +116,11 @@ FrmMain::FrmMain(game::GameState& state, platform::Runtime& runtime, game::Histo
         .submitAddress = QString::fromUtf8(ui::config::kSubmitAddress),
         .history = history,
     });
+    // A page the board serves names the board it came from.
+    if (const auto board = platform::page::boardAddresses()) {
+        m_game->scoreboardAddress = board->scoreboard;
+        m_game->submitAddress = board->submit;
+    }
     wire();
 }
 
@@ -356,16 +363,45 @@ void FrmMain::wire()
     m_cmdBeep->onClick([this] { m_runtime.beep(); });
     m_cmdExit->onClick([this] { m_runtime.endProgram(); });
     m_cmdMinimize->onClick([this] { m_form.minimize(); });
-    m_cmdPlayAgain->onClick([&g] { game::PlayAgain(g); });
+    m_cmdPlayAgain->onClick([this, &g] {
+        game::PlayAgain(g);
+        m_started = false;
+        tellPage();
+    });
     m_cmdShowGraph->onClick([this] {
         if (m_showGraph) m_showGraph();
     });
-    m_cmdStart->onClick([&g] { game::Start(g); });
-    m_cmdSubmit->onClick([&g] { game::Submit(g); });
-    m_cmdSubmit->onKeyPress([&g](int code) { game::SubmitKeyPress(g, code); });
+    m_cmdStart->onClick([this, &g] {
+        game::Start(g);
+        m_started = true;
+        tellPage();
+    });
+    m_cmdSubmit->onClick([this, &g] {
+        game::Submit(g);
+        tellPage();
+    });
+    m_cmdSubmit->onKeyPress([this, &g](int code) {
+        game::SubmitKeyPress(g, code);
+        tellPage();
+    });
     for (int k = 0; k < 8; ++k)
         m_cmdBlue[k]->onClick([&g, k] { game::ToggleBit(g, k + 1); });
-    m_timer1->onTick([&g] { game::ComputerTick(g); });
+    m_timer1->onTick([this, &g] {
+        game::ComputerTick(g);
+        tellPage();
+    });
+}
+
+void FrmMain::tellPage()
+{
+    const bool over = m_cmdPlayAgain->enabled();
+    const bool playing = m_started && !over;
+    if (playing != m_pagePlaying) {
+        m_pagePlaying = playing;
+        platform::page::setPlaying(playing);
+        if (over && m_state.Score >= scoring::kMinScore)
+            platform::page::offerCode(m_txtValidationCode->text());
+    }
 }
 
 void FrmMain::load()

@@ -57,11 +57,16 @@ class FrmMain {
     void buildTextBoxes();
     void arrange();
     void wire();
+    // The page a browser shows the game in learns whether a game is on, and
+    // the code it ended with.
+    void tellPage();
 
     game::GameState& m_state;
     platform::Runtime& m_runtime;
     platform::Form m_form;
     bool m_loaded = false;
+    bool m_started = false;     // Start was pressed in this game
+    bool m_pagePlaying = false; // as the page was last told
     std::function<void()> m_showGraph;
 
     std::array<std::unique_ptr<platform::Image>, 6> m_imgBack;

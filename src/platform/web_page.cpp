@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+#include "platform/web_page.h"
+
+#ifdef Q_OS_WASM
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#endif
+
+namespace platform::page {
+
+#ifndef Q_OS_WASM
+
+std::optional<Addresses> boardAddresses() { return std::nullopt; }
+void setPlaying(bool) {}
+void offerCode(const QString&) {}
+void keepWindowsInView() {}
+
+#else
+
+namespace {
+
+// Room between a window and the page's edge, or between two windows.
+constexpr int kMargin = 8;
+// The main window's code box, from its client area's top: what the graph
+// never covers.
+constexpr int kCodeTop = 3705 / 15;
+
+using emscripten::val;
+
+// A function the page's loader gave the module, or undefined.
+val hook(const char* name) { return val::module_property(name); }
+
+bool isGraph(const QWidget* w) { return w->windowType() == Qt::Tool; }
+
+std::vector<QWidget*> shownWindows()
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow()) out.push_back(w);
+    return out;
+}
+
+QWidget* mainWindowOf(const std::vector<QWidget*>& windows)
+{
+    // The largest that is neither the graph nor a message box.
+    QWidget* best = nullptr;
+    for (QWidget* w : windows)
+        if (!isGraph(w) && !qobject_cast<QMessageBox*>(w) &&
+            (!best || w->frameGeometry().height() > best->frameGeometry().height()))
+            best = w;
+    return best;
+}
+
+// Places a frame's top-left corner so that the frame lies whole in `page`,
+// as near where it is as it can; at the top-left where it is larger.
+void placeWhole(QWidget* w, const QRect& page)
+{
+    const QRect f = w->frameGeometry();
+    const int x = std::max(page.left(), std::min(f.left(), page.right() + 1 - f.width()));
+    const int y = std::max(page.top(), std::min(f.top(), page.bottom() + 1 - f.height()));
+    if (x != f.left() || y != f.top()) w->move(x, y);
+}
+
+// Beside the main window where there is room, else below or above it, else
+// over its upper part, ending above the code.
+void placeGraph(QWidget* graph, const QWidget* main, const QRect& page)
+{
+    const QRect m = main->frameGeometry();
+    const QSize g = graph->frameGeometry().size();
+    const int codeTop = main->geometry().top() + kCodeTop;
+    const std::vector<QPoint> candidates{
+        {m.right() + 1 + kMargin, m.top()},         {m.left() - kMargin - g.width(), m.top()},
+        {m.left(), m.bottom() + 1 + kMargin},       {m.left(), m.top() - kMargin - g.height()},
+        {m.left(), codeTop - kMargin - g.height()},
+    };
+    for (QPoint p : candidates) {
+        const QRect r(p, g);
+        if (!page.contains(r)) {
+            // Slid along the page's edge, still clear of the main window.
+            QRect slid = r;
+            slid.moveLeft(std::clamp(r.left(), page.left(), page.right() + 1 - g.width()));
+            slid.moveTop(std::clamp(r.top(), page.top(), page.bottom() + 1 - g.height()));
+            if (!page.contains(slid) || (slid.intersects(m) && slid.bottom() >= codeTop - kMargin))
+                continue;
+            graph->move(slid.topLeft());
+            return;
+        }
+        graph->move(p);
+        return;
+    }
+    placeWhole(graph, page);
+}
+
+// The page size the windows need to lie whole, the graph beside or below the
+// main window, whichever asks the page to shrink less.
+QSize needed(const std::vector<QWidget*>& windows, const QSize& device)
+{
+    int width = 0, height = 0;
+    for (const QWidget* w : windows) {
+        width = std::max(width, w->frameGeometry().width() + 2 * kMargin);
+        height = std::max(height, w->frameGeometry().height() + 2 * kMargin);
+    }
+    const QWidget* main = mainWindowOf(windows);
+    const auto graph = std::find_if(windows.begin(), windows.end(), isGraph);
+    if (!main || graph == windows.end() || device.isEmpty()) return {width, height};
+    const QSize m = main->frameGeometry().size(), g = (*graph)->frameGeometry().size();
+    const QSize beside(m.width() + g.width() + 3 * kMargin,
+                       std::max(m.height(), g.height()) + 2 * kMargin);
+    const QSize below(std::max(m.width(), g.width()) + 2 * kMargin,
+                      m.height() + g.height() + 3 * kMargin);
+    const auto scale = [&](QSize s) {
+        return std::min(
+            {1.0, double(device.width()) / s.width(), double(device.height()) / s.height()});
+    };
+    const QSize best = scale(beside) >= scale(below) ? beside : below;
+    return {std::max(width, best.width()), std::max(height, best.height())};
+}
+
+class Keeper : public QObject {
+  public:
+    Keeper()
+    {
+        m_again.setSingleShot(true);
+        m_again.setInterval(0);
+        connect(&m_again, &QTimer::timeout, this, &Keeper::arrange);
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            connect(s, &QScreen::geometryChanged, this, [this] {
+                m_replaceGraph = true;
+                m_again.start();
+            });
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if ((t == QEvent::Show || t == QEvent::Resize || t == QEvent::Hide) &&
+            object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
+            m_replaceGraph = true;
+            m_again.start();
+        }
+        return false;
+    }
+
+  private:
+    void arrange()
+    {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return;
+        const QRect page = s->geometry();
+        const std::vector<QWidget*> windows = shownWindows();
+        const QWidget* main = mainWindowOf(windows);
+        for (QWidget* w : windows) {
+            if (isGraph(w) && main && m_replaceGraph)
+                placeGraph(w, main, page);
+            else
+                placeWhole(w, page);
+        }
+        m_replaceGraph = false;
+        // The page's own size on the device, and what the windows need of it.
+        const val v = val::global("visualViewport");
+        const QSize device = v.isUndefined()
+                                 ? QSize()
+                                 : QSize(int(v["width"].as<double>() * v["scale"].as<double>()),
+                                         int(v["height"].as<double>() * v["scale"].as<double>()));
+        const QSize need = needed(windows, device);
+        if (need != m_told && hook("quillornFit").typeOf().as<std::string>() == "function") {
+            m_told = need;
+            hook("quillornFit")(need.width(), need.height());
+        }
+    }
+
+    QTimer m_again;
+    bool m_replaceGraph = true;
+    QSize m_told;
+};
+
+} // namespace
+
+std::optional<Addresses> boardAddresses()
+{
+    const val board = hook("quillornBoard");
+    const QString origin =
+        board.isString() ? QString::fromStdString(board.as<std::string>()) : QString();
+    if (origin.isEmpty()) return std::nullopt;
+    return Addresses{origin + QLatin1Char('/'), origin + QStringLiteral("/submit")};
+}
+
+void setPlaying(bool playing)
+{
+    if (const val f = hook("quillornPlaying"); f.typeOf().as<std::string>() == "function")
+        f(playing);
+}
+
+void offerCode(const QString& code)
+{
+    if (const val f = hook("quillornCode"); f.typeOf().as<std::string>() == "function")
+        f(code.toStdString());
+}
+
+void keepWindowsInView()
+{
+    static Keeper* keeper = new Keeper;
+    Q_UNUSED(keeper);
+}
+
+#endif
+
+} // namespace platform::page
