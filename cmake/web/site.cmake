@@ -11,6 +11,7 @@
 #    manifest]
 #   [-DICONS=FILE|FILE...: pictures of the icon, named quillorn-SIZE.png]
 
+cmake_minimum_required(VERSION 3.21)
 string(REPLACE "|" ";" ICONS "${ICONS}")
 set(stems ${TARGET})
 set(hashed)

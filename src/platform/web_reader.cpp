@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web_reader.h"
 
+#include <QtGlobal>
+
 #ifdef Q_OS_WASM
 #include <QAccessible>
 #include <QApplication>
@@ -41,6 +43,9 @@ QJsonValue describe(QAccessibleInterface* a)
     if (state.invisible || state.offscreen) return QJsonValue::Null;
     QJsonObject node{{QStringLiteral("id"), double(QAccessible::uniqueId(a))}};
     const QString name = textOf(a, QAccessible::Name);
+    // A tool tip, as a reader tells it after the name.
+    if (const QString d = textOf(a, QAccessible::Description); !d.isEmpty() && d != name)
+        node[QStringLiteral("description")] = d;
     switch (a->role()) {
     case QAccessible::Window:
     case QAccessible::Dialog:
@@ -72,7 +77,6 @@ QJsonValue describe(QAccessibleInterface* a)
         if (name.isEmpty()) return QJsonValue::Null;
         node[QStringLiteral("kind")] = QStringLiteral("picture");
         node[QStringLiteral("name")] = name;
-        node[QStringLiteral("value")] = textOf(a, QAccessible::Description);
         return node;
     default: node[QStringLiteral("kind")] = QStringLiteral("group"); break;
     }

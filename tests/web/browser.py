@@ -17,8 +17,9 @@ from selenium.webdriver.chrome.service import Service
 WAIT = 30  # seconds, for anything the page should do
 
 
-def start(width=1024, height=768, profile=None):
-    """A headless Chromium on a profile of its own; returns (driver, profile)."""
+def start(width=1024, height=768, profile=None, network_log=False):
+    """A headless Chromium on a profile of its own; returns (driver, profile).
+    With network_log, driver.get_log("performance") holds DevTools' network events."""
     profile = profile or tempfile.mkdtemp(prefix="quillorn-web-")
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -31,7 +32,10 @@ def start(width=1024, height=768, profile=None):
     # Chromium's sandbox cannot start as root; nowhere else is it turned off.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    logs = {"browser": "ALL"}
+    if network_log:
+        logs["performance"] = "ALL"
+    options.set_capability("goog:loggingPrefs", logs)
     # ChromeDriver turns off the holding back of a hidden page's timers, which
     # is what the tests of a hidden page are about.
     options.add_experimental_option("excludeSwitches", [

@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -153,7 +154,30 @@ def stored_history(driver):
         })""" % (STATE_DB, STATE_STORE, STATE_STORE, STATE_STORE, HISTORY_FILE), await_promise=True)
 
 
-def play(driver, url, keeper):
+def send_code(driver, origin, code):
+    """The page's link to the board's form: a new tab, the code filled in."""
+    link = browser.poll("the link to send the code", lambda: browser.evaluate(driver, """(() => {
+        const p = document.getElementById('send');
+        return p.hidden ? null : document.getElementById('send-link').href; })()"""))
+    check(link == origin + "/submit?code=" + urllib.parse.quote(code, safe=""),
+          "at the game over the page links to the board's own form with the code")
+    box = browser.evaluate(driver, """(() => { const r = document.getElementById('send-link')
+        .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()""")
+    tabs = driver.window_handles
+    browser.click(driver, int(box[0]), int(box[1]))
+    opened = browser.poll("the form's tab", lambda: [h for h in driver.window_handles if h not in tabs])
+    driver.switch_to.window(opened[0])
+    filled = browser.poll("the form filled in", lambda: driver.execute_script(
+        "const c = document.getElementById('code'); return c && c.value;"))
+    check(" ".join(filled.split()) == " ".join(code.split()),
+          "the board's form opens in a new tab with the code filled in")
+    check(driver.execute_script("return document.getElementById('name').value") == "",
+          "the name is left for the player to type")
+    driver.close()
+    driver.switch_to.window(tabs[0])
+
+
+def play(driver, url, keeper, origin=None):
     driver.set_page_load_timeout(browser.WAIT)
     # The clipboard, for the code's copy; the page counts as focused while headless.
     driver.execute_cdp_cmd("Browser.grantPermissions", {
@@ -251,6 +275,8 @@ def play(driver, url, keeper):
     check(read.returncode == 0 and "check: ok" in read.stdout,
           "the keeper reads the copied code: " + " | ".join(read.stdout.split("\n")[:2]))
     check("score: %d" % WINS in read.stdout, "the code holds the score, %d" % WINS)
+    if origin:
+        send_code(driver, origin, code)
 
     # Exit: the windows go and the page says the game has ended.
     x, y, w, h = EXIT_BUTTON
@@ -292,7 +318,7 @@ def start_board(work):
 
 def main():
     work = tempfile.mkdtemp(prefix="quillorn-web-e2e-")
-    board = server = None
+    board = server = base = None
     if BOARD != "-":
         board, base = start_board(work)
         with urllib.request.urlopen(base, timeout=browser.WAIT) as top:
@@ -302,7 +328,7 @@ def main():
         server, url = page_server.start(BUILD)
     driver, profile = browser.start()
     try:
-        play(driver, url, KEEPER)
+        play(driver, url, KEEPER, base.rstrip("/") if base else None)
     except Exception:
         try:
             path = os.path.join(BUILD, "web-failure.png")

@@ -89,13 +89,13 @@
                 set('aria-label', node.name || null);
                 show(el, node.children || [], seen);
             } else {
-                const text = node.kind === 'text' && node.name ? node.name + ': ' + node.value
-                    : node.kind === 'picture' && node.value ? node.name + '. ' + node.value : node.name;
+                const text = node.kind === 'text' && node.name ? node.name + ': ' + node.value : node.name;
                 if (el.textContent !== text)
                     el.textContent = text;
                 set('aria-pressed', 'pressed' in node ? String(node.pressed) : null);
                 set('aria-disabled', node.disabled ? 'true' : null);
                 set('aria-live', node.kind === 'line' ? 'polite' : null);
+                set('aria-description', node.description || null);
             }
             if (parent.children[index] !== el)
                 parent.insertBefore(el, parent.children[index] || null);
