@@ -115,6 +115,7 @@ test-web: web
 	@./scripts/setup.sh test
 	$(WEB_QT) ctest --preset web -j $(JOBS)
 	/usr/bin/python3 tests/web/e2e_browser.py build-web
+	/usr/bin/python3 tests/web/e2e_page.py build-web
 
 # Download size, load times and the computer's clock in headless Chromium.
 bench-web: web

@@ -62,14 +62,25 @@ QWidget* mainWindowOf(const std::vector<QWidget*>& windows)
     return best;
 }
 
-// Places a frame's top-left corner so that the frame lies whole in `page`,
-// as near where it is as it can; at the top-left where it is larger.
-void placeWhole(QWidget* w, const QRect& page)
+// Where a frame of `size` may start along one side of the page: as near `at`
+// as lets it lie whole, a margin from the edges where there is room for one.
+int whole(int at, int size, int start, int length)
+{
+    const int margin = std::clamp((length - size) / 2, 0, kMargin);
+    return std::max(start + margin, std::min(at, start + length - margin - size));
+}
+
+// Moves a window so that its frame lies whole in `page`, as near where it is
+// as it can (or centred, as the game places every window when it loads); at
+// the top-left where it is larger.
+void placeWhole(QWidget* w, const QRect& page, bool centred)
 {
     const QRect f = w->frameGeometry();
-    const int x = std::max(page.left(), std::min(f.left(), page.right() + 1 - f.width()));
-    const int y = std::max(page.top(), std::min(f.top(), page.bottom() + 1 - f.height()));
-    if (x != f.left() || y != f.top()) w->move(x, y);
+    const QPoint want =
+        centred ? page.center() - QPoint(f.width() / 2, f.height() / 2) : f.topLeft();
+    const QPoint to(whole(want.x(), f.width(), page.left(), page.width()),
+                    whole(want.y(), f.height(), page.top(), page.height()));
+    if (to != f.topLeft()) w->move(to);
 }
 
 // Beside the main window where there is room, else below or above it, else
@@ -99,7 +110,7 @@ void placeGraph(QWidget* graph, const QWidget* main, const QRect& page)
         graph->move(p);
         return;
     }
-    placeWhole(graph, page);
+    placeWhole(graph, page, false);
 }
 
 // The page size the windows need to lie whole, the graph beside or below the
@@ -136,7 +147,7 @@ class Keeper : public QObject {
         connect(&m_again, &QTimer::timeout, this, &Keeper::arrange);
         if (QScreen* s = QGuiApplication::primaryScreen())
             connect(s, &QScreen::geometryChanged, this, [this] {
-                m_replaceGraph = true;
+                m_centre = true;
                 m_again.start();
             });
         qApp->installEventFilter(this);
@@ -148,7 +159,6 @@ class Keeper : public QObject {
         const QEvent::Type t = event->type();
         if ((t == QEvent::Show || t == QEvent::Resize || t == QEvent::Hide) &&
             object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) {
-            m_replaceGraph = true;
             m_again.start();
         }
         return false;
@@ -162,13 +172,13 @@ class Keeper : public QObject {
         const QRect page = s->geometry();
         const std::vector<QWidget*> windows = shownWindows();
         const QWidget* main = mainWindowOf(windows);
-        for (QWidget* w : windows) {
-            if (isGraph(w) && main && m_replaceGraph)
-                placeGraph(w, main, page);
-            else
-                placeWhole(w, page);
-        }
-        m_replaceGraph = false;
+        // Another page size centres each window again, as its load did; the
+        // graph goes beside the main window whenever either changes.
+        for (QWidget* w : windows)
+            if (!isGraph(w) || !main) placeWhole(w, page, m_centre);
+        for (QWidget* w : windows)
+            if (isGraph(w) && main) placeGraph(w, main, page);
+        m_centre = false;
         // The page's own size on the device, and what the windows need of it.
         const val v = val::global("visualViewport");
         const QSize device = v.isUndefined()
@@ -183,7 +193,7 @@ class Keeper : public QObject {
     }
 
     QTimer m_again;
-    bool m_replaceGraph = true;
+    bool m_centre = false;
     QSize m_told;
 };
 

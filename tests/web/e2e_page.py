@@ -171,13 +171,19 @@ def tap(driver, box, scale, twips):
 
 def ax_nodes(driver):
     nodes = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    by_id = {n["nodeId"]: n for n in nodes}
     out = []
     for n in nodes:
         if n.get("ignored"):
             continue
         props = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
         props["description"] = n.get("description", {}).get("value", "")
-        out.append((n.get("role", {}).get("value", ""), n.get("name", {}).get("value", ""), props))
+        name = n.get("name", {}).get("value", "")
+        if not name and props["description"]:
+            # A line of text is named by the text it holds.
+            name = "".join(by_id[c].get("name", {}).get("value", "") for c in n.get("childIds", [])
+                           if c in by_id)
+        out.append((n.get("role", {}).get("value", ""), name, props))
     return out
 
 
@@ -191,7 +197,7 @@ def goal_of(driver):
 
 def bits(driver):
     return [(name, props.get("pressed")) for role, name, props in ax_nodes(driver)
-            if re.match(r"^(Your|Computer)('s)? bit \d+", name)]
+            if role == "button" and re.match(r"^(Your|Computer)('s)? bit \d+", name)]
 
 
 def dump(driver, what):
@@ -205,24 +211,19 @@ def dump(driver, what):
     return text
 
 
-def leaving_asks(driver):
-    """Whether a reload of the page now asks first (the answer: stay)."""
+def leaving_asks(driver, size):
+    """Whether a reload of the page now asks first. WebDriver answers such a
+    question itself, with leave, so the question is read from DevTools' log
+    and the page comes back at its title."""
+    driver.get_log("performance")
     browser.evaluate(driver, "setTimeout(() => location.reload(), 0)")
-    try:
-        alert = browser.poll("a question", lambda: _alert(driver), timeout=2)
-    except AssertionError:
-        return False
-    alert.dismiss()
-    return True
-
-
-def _alert(driver):
-    try:
-        a = driver.switch_to.alert
-        a.text  # noqa: B018 (raises when there is none)
-        return a
-    except Exception:
-        return None
+    time.sleep(0.5)
+    title_whole(driver, size)
+    for entry in driver.get_log("performance"):
+        m = json.loads(entry["message"])["message"]
+        if m["method"] == "Page.javascriptDialogOpening" and m["params"]["type"] == "beforeunload":
+            return True
+    return False
 
 
 def title_whole(driver, size):
@@ -255,19 +256,16 @@ def visits(driver, base, size):
     check(moved < 20000, "a return visit moves %d B over the network" % moved)
 
     # Before Start a reload asks nothing; between Start and the game over it asks.
-    check(not leaving_asks(driver), "at the title, leaving the page asks nothing")
-    title_whole(driver, size)
+    check(not leaving_asks(driver, size), "at the title, leaving the page asks nothing")
     browser.key(driver, "Enter")
     whole(driver, size, "the main window", MAIN)
     dump(driver, "main")
     browser.key(driver, "Enter")  # Start
     goal = browser.poll("the goal named for a reader", lambda: goal_of(driver))
-    check(leaving_asks(driver), "mid-round, leaving the page asks first")
-    check(goal_of(driver) == goal, "staying keeps the round: goal %d" % goal)
     browser.key(driver, "a")  # the 128 bit, on the default keys
     marks = dict(bits(driver))
     check(len(marks) == 16 and all(v in ("true", "false", True, False) for v in marks.values()),
-          "a reader finds all sixteen bits as toggle buttons with their pressed state")
+          "a reader finds all sixteen bits as toggle buttons with their pressed state: %s" % marks)
     lit = [n for n, v in marks.items() if n.startswith("Your") and v in ("true", True)]
     check(len(lit) == 1 and "128" in lit[0], "the bit the key lit reads as pressed: %s" % lit)
     check(browser.evaluate(driver, "document.activeElement.tagName") == "CANVAS",
@@ -288,7 +286,12 @@ def visits(driver, base, size):
     check("need at least a 90" in text, "a reader reads the validation code's box")
     check(browser.evaluate(driver, "document.title").startswith("Score"),
           "the page's title follows the window's caption: %s" % browser.evaluate(driver, "document.title"))
-    check(not leaving_asks(driver), "at the game over, leaving asks nothing")
+    check(not leaving_asks(driver, size), "at the game over, leaving asks nothing")
+    browser.key(driver, "Enter")
+    whole(driver, size, "the main window", MAIN)
+    browser.key(driver, "Enter")  # Start
+    browser.poll("the goal", lambda: goal_of(driver))
+    check(leaving_asks(driver, size), "mid-round, leaving the page asks first")
 
 
 def offline(driver, base, board):
@@ -330,6 +333,11 @@ def phones(driver, base):
         tap(driver, box, scale, SUBMIT)
         whole(driver, size if size != (740, 360) else (360, 740), "the game over", GAME_OVER)
         save(driver, "game-over-%dx%d" % size)
+        if size == (740, 360):
+            # Turned back, the grown window is scaled to the short side.
+            phone(driver, size)
+            whole(driver, size, "the game over turned back", GAME_OVER)
+            save(driver, "game-over-%dx%d-turned-back" % size)
 
 
 def main():
