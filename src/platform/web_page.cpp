@@ -41,7 +41,12 @@ using emscripten::val;
 // A function the page's loader gave the module, or undefined.
 val hook(const char* name) { return val::module_property(name); }
 
-bool isGraph(const QWidget* w) { return w->windowType() == Qt::Tool; }
+// The one window without a minimize box that is no message box.
+bool isGraph(const QWidget* w)
+{
+    return !(w->windowFlags() & Qt::WindowMinimizeButtonHint) &&
+           !qobject_cast<const QMessageBox*>(w);
+}
 
 std::vector<QWidget*> shownWindows()
 {

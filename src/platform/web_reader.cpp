@@ -41,7 +41,10 @@ QJsonValue describe(QAccessibleInterface* a)
     if (!a || !a->isValid()) return QJsonValue::Null;
     const QAccessible::State state = a->state();
     if (state.invisible || state.offscreen) return QJsonValue::Null;
-    QJsonObject node{{QStringLiteral("id"), double(QAccessible::uniqueId(a))}};
+    // Where it is on the page, as a reader on a desktop is told its extents.
+    const QRect r = a->rect();
+    QJsonObject node{{QStringLiteral("id"), double(QAccessible::uniqueId(a))},
+                     {QStringLiteral("rect"), QJsonArray{r.x(), r.y(), r.width(), r.height()}}};
     const QString name = textOf(a, QAccessible::Name);
     // A tool tip, as a reader tells it after the name.
     if (const QString d = textOf(a, QAccessible::Description); !d.isEmpty() && d != name)

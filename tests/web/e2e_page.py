@@ -38,6 +38,7 @@ FRAME_LEFT, FRAME_TOP = 4, 26
 TITLE, MAIN, GAME_OVER = (415, 255), (345, 212), (345, 423)
 # Main window controls, twips of its client area (x, y, w, h).
 START, SUBMIT = (135, 1920, 975, 375), (3960, 1920, 975, 375)
+SPEED_GRAPH = (1920, 5460, 1215, 255)
 BIT_LEFT, BIT_STEP, BLUE_TOP, BIT_SIZE = 120, 480, 1200, (495, 585)
 
 
@@ -226,6 +227,45 @@ def leaving_asks(driver, size):
     return False
 
 
+def placed(driver):
+    """The windows' and the code box's places on the page (CSS pixels), as
+    the reader's copy gives them: {window caption: rect}, code rect, page size."""
+    return browser.evaluate(driver, """(() => {
+        const rect = (e) => e.dataset.rect.split(' ').map(Number);
+        const windows = {};
+        for (const s of document.querySelectorAll('#reader > section'))
+            windows[s.getAttribute('aria-label')] = rect(s);
+        const code = [...document.querySelectorAll('#reader p')].find(
+            p => p.textContent.startsWith('Validation code'));
+        const c = document.querySelector('canvas');
+        return [windows, code ? rect(code) : null, [c.clientWidth, c.clientHeight]];
+    })()""")
+
+
+def graph_placed(driver, size, beside):
+    """With the graph open at the game over: both windows whole in the page,
+    the graph clear of the code, and beside the main window where there is room."""
+    def two():
+        windows, code, page = placed(driver)
+        graph = [r for name, r in windows.items() if not name.startswith("Score")]
+        main = [r for name, r in windows.items() if name.startswith("Score")]
+        return (graph[0], main[0], code, page) if graph and main and code else None
+    graph, main, code, page = browser.poll("the graph beside the game over", two)
+    time.sleep(0.3)  # placed once both are shown
+    windows, code, page = placed(driver)
+    graph = [r for name, r in windows.items() if not name.startswith("Score")][0]
+    main = [r for name, r in windows.items() if name.startswith("Score")][0]
+    inside = all(r[0] >= FRAME_LEFT and r[1] >= FRAME_TOP and r[0] + r[2] + FRAME_LEFT <= page[0] and
+                 r[1] + r[3] + FRAME_LEFT <= page[1] for r in (graph, main))
+    check(inside, "at %dx%d both windows lie whole in the page: graph %s, main %s, page %s" % (
+        size + (graph, main, page)))
+    apart = (graph[0] + graph[2] <= code[0] or code[0] + code[2] <= graph[0] or
+             graph[1] - FRAME_TOP >= code[1] + code[3] or graph[1] + graph[3] + FRAME_LEFT <= code[1])
+    check(apart, "the graph is not over the code: graph %s, code %s" % (graph, code))
+    if beside:
+        check(graph[0] >= main[0] + main[2] + FRAME_LEFT, "the graph opens beside the main window")
+
+
 def title_whole(driver, size):
     return whole(driver, size, "the title window", TITLE)
 
@@ -286,6 +326,11 @@ def visits(driver, base, size):
     check("need at least a 90" in text, "a reader reads the validation code's box")
     check(browser.evaluate(driver, "document.title").startswith("Score"),
           "the page's title follows the window's caption: %s" % browser.evaluate(driver, "document.title"))
+    # The reader's Speed Graph button presses the game's.
+    browser.evaluate(driver, """[...document.querySelectorAll('#reader button')].find(
+        b => b.textContent === 'Speed Graph').click()""")
+    graph_placed(driver, size, True)
+    save(driver, "graph-%dx%d" % size)
     check(not leaving_asks(driver, size), "at the game over, leaving asks nothing")
     browser.key(driver, "Enter")
     whole(driver, size, "the main window", MAIN)
@@ -333,6 +378,10 @@ def phones(driver, base):
         tap(driver, box, scale, SUBMIT)
         whole(driver, size if size != (740, 360) else (360, 740), "the game over", GAME_OVER)
         save(driver, "game-over-%dx%d" % size)
+        if size == (360, 740):
+            tap(driver, *whole(driver, size, "the game over", GAME_OVER), SPEED_GRAPH)
+            graph_placed(driver, size, False)
+            save(driver, "graph-%dx%d" % size)
         if size == (740, 360):
             # Turned back, the grown window is scaled to the short side.
             phone(driver, size)

@@ -85,6 +85,7 @@
             seen.add(node.id);
             const set = (name, value) => value === undefined || value === null || value === false
                 ? el.removeAttribute(name) : el.setAttribute(name, value);
+            set('data-rect', node.rect ? node.rect.join(' ') : null);
             if (node.kind === 'window' || node.kind === 'group') {
                 set('aria-label', node.name || null);
                 show(el, node.children || [], seen);
