@@ -88,33 +88,34 @@ void placeWhole(QWidget* w, const QRect& page, bool centred)
     if (to != f.topLeft()) w->move(to);
 }
 
-// Beside the main window where there is room, else below or above it, else
-// over its upper part, ending above the code.
-void placeGraph(QWidget* graph, const QWidget* main, const QRect& page)
+// Beside the main window where the page has room for the two side by side
+// (the pair centred), else below it where it has room for them stacked;
+// else as near as fits, over the main window's upper part at worst, ending
+// above the code.
+void placeGraph(QWidget* graph, QWidget* main, const QRect& page)
 {
-    const QRect m = main->frameGeometry();
+    const QSize m = main->frameGeometry().size();
     const QSize g = graph->frameGeometry().size();
-    const int codeTop = main->geometry().top() + kCodeTop;
-    const std::vector<QPoint> candidates{
-        {m.right() + 1 + kMargin, m.top()},         {m.left() - kMargin - g.width(), m.top()},
-        {m.left(), m.bottom() + 1 + kMargin},       {m.left(), m.top() - kMargin - g.height()},
-        {m.left(), codeTop - kMargin - g.height()},
-    };
-    for (QPoint p : candidates) {
-        const QRect r(p, g);
-        if (!page.contains(r)) {
-            // Slid along the page's edge, still clear of the main window.
-            QRect slid = r;
-            slid.moveLeft(std::clamp(r.left(), page.left(), page.right() + 1 - g.width()));
-            slid.moveTop(std::clamp(r.top(), page.top(), page.bottom() + 1 - g.height()));
-            if (!page.contains(slid) || (slid.intersects(m) && slid.bottom() >= codeTop - kMargin))
-                continue;
-            graph->move(slid.topLeft());
-            return;
-        }
-        graph->move(p);
+    const int sideBySide = m.width() + kMargin + g.width();
+    const int stacked = m.height() + kMargin + g.height();
+    if (sideBySide <= page.width() && std::max(m.height(), g.height()) <= page.height()) {
+        const int left = page.left() + (page.width() - sideBySide) / 2;
+        const int top = whole(main->frameGeometry().top(), m.height(), page.top(), page.height());
+        main->move(left, top);
+        graph->move(left + m.width() + kMargin, top);
         return;
     }
+    if (stacked <= page.height() && std::max(m.width(), g.width()) <= page.width()) {
+        const int top = page.top() + (page.height() - stacked) / 2;
+        main->move(whole(main->frameGeometry().left(), m.width(), page.left(), page.width()), top);
+        graph->move(page.left() + (page.width() - g.width()) / 2, top + m.height() + kMargin);
+        return;
+    }
+    const QRect r = main->frameGeometry();
+    const int codeTop = main->geometry().top() + kCodeTop;
+    const QPoint above(whole(r.left(), g.width(), page.left(), page.width()),
+                       std::max(page.top(), codeTop - kMargin - g.height()));
+    graph->move(above);
     placeWhole(graph, page, false);
 }
 
@@ -176,7 +177,7 @@ class Keeper : public QObject {
         if (!s) return;
         const QRect page = s->geometry();
         const std::vector<QWidget*> windows = shownWindows();
-        const QWidget* main = mainWindowOf(windows);
+        QWidget* main = mainWindowOf(windows);
         // Another page size centres each window again, as its load did; the
         // graph goes beside the main window whenever either changes.
         for (QWidget* w : windows)

@@ -6,6 +6,7 @@
 #ifdef Q_OS_WASM
 #include <QAccessible>
 #include <QApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,7 +107,18 @@ class Mirror : public QObject {
         QAccessible::installUpdateHandler([](QAccessibleEvent*) { s_mirror->m_again.start(); });
         connect(qApp, &QApplication::focusChanged, this, [this] { m_again.start(); });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { m_again.start(); });
+        // A window moved tells Qt's accessibility nothing; its place is the mirror's.
+        qApp->installEventFilter(this);
         m_again.start();
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+            m_again.start();
+        return false;
     }
 
   private:

@@ -15,6 +15,7 @@ player meets it:
 Screenshots in BUILD_DIR/web-page-*.png (and SHOTS_DIR, when given).
 
 Usage: e2e_page.py BUILD_DIR [SHOTS_DIR]"""
+import hashlib
 import json
 import os
 import re
@@ -56,9 +57,9 @@ def save(driver, what):
         shutil.copy(path, os.path.join(SHOTS, "%s.png" % what))
 
 
-def start_board(work):
-    board = subprocess.Popen([BOARD, "serve", "--listen", "127.0.0.1:0", "--no-access-log",
-                              "--database", os.path.join(work, "board.sqlite"), "--web", BUILD],
+def start_board(work, port=0, site=BUILD):
+    board = subprocess.Popen([BOARD, "serve", "--listen", "127.0.0.1:%d" % port, "--no-access-log",
+                              "--database", os.path.join(work, "board.sqlite"), "--web", site],
                              stdout=subprocess.PIPE, text=True)
     match = re.search(r"serving (http://127\.0\.0\.1:\d+)/", board.stdout.readline())
     if not match:
@@ -348,6 +349,42 @@ def offline(driver, base, board):
         time.monotonic() - started))
 
 
+def next_release(work):
+    """The served files again, with the styles changed: a new name for them."""
+    site = os.path.join(work, "release-2")
+    os.makedirs(site)
+    for name in os.listdir(BUILD):
+        if os.path.isfile(os.path.join(BUILD, name)) and not name.endswith((".gz", ".br")):
+            shutil.copy(os.path.join(BUILD, name), site)
+    with open(os.path.join(site, "quillorn.html")) as f:
+        page = f.read()
+    old = re.search(r"quillorn_page\.[0-9a-f]{10}\.css", page).group(0)
+    with open(os.path.join(site, old)) as f:
+        styles = f.read() + "/* the next release */\n"
+    new = "quillorn_page.%s.css" % hashlib.sha256(styles.encode()).hexdigest()[:10]
+    with open(os.path.join(site, new), "w") as f:
+        f.write(styles)
+    with open(os.path.join(site, "quillorn.html"), "w") as f:
+        f.write(page.replace(old, new))
+    return site, old, new
+
+
+def update(driver, work, base):
+    """A new release on the same address: the first visit that reaches it
+    takes it, and the old release's files leave the offline copy."""
+    site, old, new = next_release(work)
+    board, _ = start_board(work, int(base.rsplit(":", 1)[1]), site)
+    driver.get(base + "/play/")
+    title_whole(driver, (1024, 768))
+    kept = lambda: browser.evaluate(driver, """caches.open('quillorn').then(s => s.keys())
+        .then(k => k.map(r => r.url.split('/').pop()))""", await_promise=True)
+    browser.poll("the new release in the offline copy", lambda: new in kept() and old not in kept())
+    check(browser.evaluate(driver, "document.querySelector('link[rel=stylesheet]').href")
+          .endswith(new), "a new release is taken on the first visit that reaches it: " + new)
+    check(True, "the old release's %s has left the offline copy" % old)
+    return board
+
+
 def phones(driver, base):
     url = base + "/play/"
     for size in ((320, 480), (360, 740), (740, 360)):
@@ -400,7 +437,7 @@ def main():
         driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
         visits(driver, base, (1024, 768))
         offline(driver, base, board)
-        board, base = start_board(work)
+        board = update(driver, work, base)
         phones(driver, base)
     except Exception:
         if driver:
