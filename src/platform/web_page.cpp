@@ -32,9 +32,9 @@ namespace {
 
 // Room between a window and the page's edge, or between two windows.
 constexpr int kMargin = 8;
-// The main window's code box, from its client area's top: what the graph
-// never covers.
-constexpr int kCodeTop = 3705 / 15;
+// The main window's summary, from its client area's top: the graph never
+// covers it, nor the code below it.
+constexpr int kSummaryTop = 2760 / 15;
 
 using emscripten::val;
 
@@ -91,7 +91,7 @@ void placeWhole(QWidget* w, const QRect& page, bool centred)
 // Beside the main window where the page has room for the two side by side
 // (the pair centred), else below it where it has room for them stacked;
 // else as near as fits, over the main window's upper part at worst, ending
-// above the code.
+// above the summary.
 void placeGraph(QWidget* graph, QWidget* main, const QRect& page)
 {
     const QSize m = main->frameGeometry().size();
@@ -112,9 +112,9 @@ void placeGraph(QWidget* graph, QWidget* main, const QRect& page)
         return;
     }
     const QRect r = main->frameGeometry();
-    const int codeTop = main->geometry().top() + kCodeTop;
+    const int summaryTop = main->geometry().top() + kSummaryTop;
     const QPoint above(whole(r.left(), g.width(), page.left(), page.width()),
-                       std::max(page.top(), codeTop - kMargin - g.height()));
+                       std::max(page.top(), summaryTop - kMargin - g.height()));
     graph->move(above);
     placeWhole(graph, page, false);
 }
