@@ -170,6 +170,7 @@
             status.hidden = true;
             keepTimeWhileHidden(module);
             window.quillorn = module;
+            keepOffline();
         }, (error) => fail(String(error)));
     }
 
@@ -208,7 +209,13 @@
     program.onload = start;
     program.onerror = () => fail(program.src + ' did not load.');
     document.head.appendChild(program);
-    if (files.offline && 'serviceWorker' in navigator)
-        window.addEventListener('load', () => navigator.serviceWorker.register(files.offline).catch(
-            (error) => console.warn('no offline copy: ' + error)));
+    // The offline copy is made once the game runs: its worker's first fetches
+    // would otherwise share the first visit's network and processor with the
+    // game's start (a tenth of a second to the title, measured).
+    function keepOffline() {
+        if (!files.offline || !('serviceWorker' in navigator))
+            return;
+        setTimeout(() => navigator.serviceWorker.register(files.offline).catch(
+            (error) => console.warn('no offline copy: ' + error)), 1000);
+    }
 })();
