@@ -275,6 +275,11 @@ def play(driver, url, keeper, origin=None):
     check(read.returncode == 0 and "check: ok" in read.stdout,
           "the keeper reads the copied code: " + " | ".join(read.stdout.split("\n")[:2]))
     check("score: %d" % WINS in read.stdout, "the code holds the score, %d" % WINS)
+    # What a screen reader finds there: the code itself, as text.
+    names = [n.get("name", {}).get("value", "") for n in driver.execute_cdp_cmd(
+        "Accessibility.getFullAXTree", {})["nodes"]]
+    check(any(" ".join(n.split()) == "Validation code: " + " ".join(code.split()) for n in names),
+          "the accessibility tree reads the validation code")
     if origin:
         send_code(driver, origin, code)
 

@@ -321,10 +321,12 @@ def visits(driver, base, size):
     browser.key(driver, "Enter")
     whole(driver, size, "the game over", GAME_OVER)
     text = dump(driver, "game-over")
-    check(re.search(r"Rounds? won|Score", text) is not None, "a reader reads the summary")
+    summary = re.search(r"You won \d+ rounds? in [^']*", text)
+    check(summary is not None, "a reader reads the summary: " + (summary.group(0) if summary else ""))
     check(base + "/" in text and base + "/submit" in text,
           "the game over's addresses are the serving board's own: %s/, %s/submit" % (base, base))
-    check("need at least a 90" in text, "a reader reads the validation code's box")
+    check("Validation code: Sorry, you'll need at least a 90" in text,
+          "a reader reads the validation code's box")
     check(browser.evaluate(driver, "document.title").startswith("Score"),
           "the page's title follows the window's caption: %s" % browser.evaluate(driver, "document.title"))
     # The reader's Speed Graph button presses the game's.
