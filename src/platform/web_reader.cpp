@@ -97,16 +97,19 @@ class Mirror : public QObject {
   public:
     Mirror()
     {
+        // A burst of changes (a window shown, a tick) is told once, after the
+        // page has drawn it: a reader is told within a frame or two, and the
+        // drawing never waits for the telling.
         m_again.setSingleShot(true);
-        m_again.setInterval(0);
+        m_again.setInterval(kGather);
         connect(&m_again, &QTimer::timeout, this, &Mirror::send);
         // Qt hands accessibility events on only while a reader is said to be there.
         if (QPlatformIntegration* pi = QGuiApplicationPrivate::platformIntegration())
             if (QPlatformAccessibility* pa = pi->accessibility()) pa->setActive(true);
         s_mirror = this;
-        QAccessible::installUpdateHandler([](QAccessibleEvent*) { s_mirror->m_again.start(); });
-        connect(qApp, &QApplication::focusChanged, this, [this] { m_again.start(); });
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { m_again.start(); });
+        QAccessible::installUpdateHandler([](QAccessibleEvent*) { s_mirror->soon(); });
+        connect(qApp, &QApplication::focusChanged, this, [this] { soon(); });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { soon(); });
         // A window moved tells Qt's accessibility nothing; its place is the mirror's.
         qApp->installEventFilter(this);
         m_again.start();
@@ -117,11 +120,18 @@ class Mirror : public QObject {
     {
         if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
             object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
-            m_again.start();
+            soon();
         return false;
     }
 
   private:
+    static constexpr int kGather = 30; // milliseconds
+
+    void soon()
+    {
+        if (!m_again.isActive()) m_again.start();
+    }
+
     void send()
     {
         QJsonArray windows;

@@ -304,7 +304,9 @@ def visits(driver, base, size):
     browser.key(driver, "Enter")  # Start
     goal = browser.poll("the goal named for a reader", lambda: goal_of(driver))
     browser.key(driver, "a")  # the 128 bit, on the default keys
-    marks = dict(bits(driver))
+    # The reader is told a moment after the window has drawn it.
+    marks = browser.poll("the lit bit told to a reader", lambda: (lambda m: m if any(
+        v in ("true", True) for v in m.values()) else None)(dict(bits(driver))))
     check(len(marks) == 16 and all(v in ("true", "false", True, False) for v in marks.values()),
           "a reader finds all sixteen bits as toggle buttons with their pressed state: %s" % marks)
     lit = [n for n, v in marks.items() if n.startswith("Your") and v in ("true", True)]
