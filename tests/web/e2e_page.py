@@ -192,8 +192,9 @@ def ax_nodes(driver):
 def goal_of(driver):
     """The goal, as the accessibility tree names it."""
     for role, name, props in ax_nodes(driver):
-        if props["description"] == "The Goal" and name.strip().isdigit():
-            return int(name)
+        m = re.match(r"^(Goal )?(\d+)$", name.strip())
+        if m and (m.group(1) or props["description"] == "The Goal"):
+            return int(m.group(2))
     return None
 
 
