@@ -8,9 +8,10 @@ namespace platform {
 // X11 window managers' hints Qt leaves out; elsewhere these do nothing.
 
 // Tells an X11 window manager which of the window's title-bar boxes do
-// something: Qt's own Motif hints always allow resizing, and openbox draws a
-// maximize box on every window that may be resized, even one of fixed size,
-// where it does nothing.
+// something: Qt's own Motif hints always allow resizing. openbox takes
+// maximize out of what it allows, but its box keeps its place, drawn as
+// disabled, on every window with a minimize box: its title bar lays the boxes
+// out from the edge inwards and leaves no gap.
 void offerOnlyBoxes(QWidget* window);
 
 // Marks a normal window as belonging to owner (WM_TRANSIENT_FOR), which Qt

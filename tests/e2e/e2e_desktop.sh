@@ -4,7 +4,9 @@
 #   e2e_desktop.sh BUILD_DIR openbox|xfwm4|i3|none
 # Title, remapping at full screen, a round won by keys, Escape during the next
 # round and the game over that follows, the main window at full screen, Play
-# Again, and Exit. Window managers differ in what they grant: openbox and xfwm4
+# Again, and Exit; every button the window manager draws on a title bar,
+# pressed, and then the close boxes of the title and the main window, each in a
+# game of its own. Window managers differ in what they grant: openbox and xfwm4
 # minimize on request, i3 and a bare X server never do, and the game over must
 # come through either way. Exits 0 when every check passes, 1 on the first
 # failure, 77 when the X tools are missing. Leaves BUILD_DIR/e2e-desktop-WM-*.png,
@@ -23,6 +25,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/x_session.sh"
 TREE=$BUILD_DIR/e2e-desktop-$WM.txt
 . "$HERE/a11y_read.sh"
+. "$HERE/title_bar.sh"
+declare -A BAR_CENTRES # columns of each window's title-bar buttons, right to left
 
 CAPTION_TITLE="Quillorn"
 CAPTION_IDLE=${QUILLORN_CAPTION:?"the main window's caption, which CTest passes"}
@@ -119,53 +123,21 @@ motif_decorations()
     [ -n "$hints" ] && printf '%d\n' "$(printf '%s' "$hints" | cut -d, -f3)"
 }
 
-# title_bar WID SHOT: the window's frame above its client area, as drawn.
-title_bar()
-{
-    local extents left top ox oy size
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^[^=]*= //p' | tr -d ' ')
-    [ -n "$extents" ] || return 0
-    IFS=, read -r left _ top _ <<<"$extents"
-    read -r ox oy < <(client_origin "$1") || return 0
-    size=$(client_size "$1")
-    screenshot "$E2E_TMP/bar.png"
-    convert "$E2E_TMP/bar.png" -crop "$((${size%x*} + 2 * left))x$top+$((ox - left))+$((oy - top))" +repage "$2" ||
-        fail "cannot cut the title bar of window $1 from the screen"
-}
-
-# drawn_buttons BAR: the buttons drawn at the right end of a title bar (see
-# title_bar): columns of its middle band with a pixel far darker or lighter
-# than the rest of the column, grouped where they lie within 3 columns of each
-# other; the caption, centred, stays clear of the last 84 columns.
-drawn_buttons()
-{
-    local w h
-    w=$(identify -format %w "$1") && h=$(identify -format %h "$1") || return 1
-    convert "$1" -crop "84x$((h / 2))+$((w - 88))+$((h / 4))" +repage -colorspace gray -depth 8 txt:- |
-        awk -F'[(),: ]+' 'NR > 1 {
-                x = $1; g = $4 + 0
-                if (!(x in lo) || g < lo[x]) lo[x] = g
-                if (!(x in hi) || g > hi[x]) hi[x] = g
-            }
-            END {
-                n = 0; last = -10
-                for (x = 0; x < 84; x++)
-                    if (hi[x] - lo[x] > 70) { if (x - last > 3) n++; last = x }
-                print n
-            }'
-}
-
-# The buttons each manager's own theme draws for a window: openbox minimize, a
-# maximize box that does nothing and close on every normal window (neither the
-# Motif hints nor the fixed size take maximize off its title bar, only off the
-# actions it allows); xfwm4 shade and close on the graph, shade, minimize and
-# close on the others.
-expected_buttons()
+# The buttons each manager's own theme draws on a window's title bar, right to
+# left. openbox (Debian's titleLayout NLIMC): close, then the maximize box,
+# inert, then minimize, on every normal window: it lays the right-hand buttons
+# out from the edge inwards and keeps a box in its place, drawn as disabled
+# (which Clearlooks draws as any other), whenever a button lies between it and
+# the caption (is_button_present in its frame.c), and nothing but the window
+# types that no taskbar lists takes minimize off, nor does it minimize a
+# window without; the fixed size takes maximize out of the actions it allows.
+# xfwm4: close, minimize and shade, and no minimize on the graph.
+bar_layout()
 {
     case $WM:$1 in
-    openbox:*) echo 3 ;;
-    xfwm4:graph) echo 2 ;;
-    xfwm4:*) echo 3 ;;
+    openbox:*) echo close inert minimize ;;
+    xfwm4:graph) echo close shade ;;
+    xfwm4:*) echo close minimize shade ;;
     esac
 }
 
@@ -199,17 +171,34 @@ check_boxes()
 {
     local wid=$1 what=$2 minimize=$3
     poll_until "$E2E_TIMEOUT" "$what to offer only what it does" e2e_boxes "$wid" "$what" "$minimize"
+    local seen=$E2E_SEEN layout centres drawn expected size
+    size=$(client_size "$wid")
     title_bar "$wid" "$SHOTS-bar-$what.png"
-    local expected drawn=''
-    expected=$(expected_buttons "$what")
-    if [ -n "$expected" ]; then
-        drawn=$(drawn_buttons "$SHOTS-bar-$what.png") || fail "cannot read the title bar of $what"
-        [ "$drawn" = "$expected" ] ||
+    layout=$(bar_layout "$what")
+    if [ -n "$layout" ]; then
+        centres=$(button_centres "$SHOTS-bar-$what.png" | tr '\n' ' ') || fail "cannot read the title bar of $what"
+        drawn=$(wc -w <<<"$centres") expected=$(wc -w <<<"$layout")
+        ((drawn == expected)) ||
             fail "$WM draws $drawn buttons on the title bar of $what, not $expected ($SHOTS-bar-$what.png)"
-        E2E_SEEN="$E2E_SEEN, $drawn buttons drawn"
+        seen="$seen, $drawn buttons drawn: $layout"
+        BAR_CENTRES[$what]=$centres
+        try_bar_buttons "$wid" "$what" "$size" "$layout" "$centres"
     fi
-    printf '%s %s: %s\n' "$WM" "$what" "$E2E_SEEN" >>"$BOXES"
-    pass "$WM: $what offers $( ((minimize)) && echo 'close and minimize' || echo 'only close'); $E2E_SEEN"
+    printf '%s %s: %s\n' "$WM" "$what" "$seen" >>"$BOXES"
+    pass "$WM: $what offers $( ((minimize)) && echo 'close and minimize' || echo 'only close'); $seen"
+}
+
+# press_close WID WHAT: the close box of WHAT (rightmost on every manager that
+# draws one); Alt+F4 where none is drawn. Sets CLOSED_BY to which it was.
+press_close()
+{
+    if [ -n "${BAR_CENTRES[$2]:-}" ]; then
+        CLOSED_BY="its close box"
+        press_bar_button "$1" "${BAR_CENTRES[$2]%% *}"
+    else
+        CLOSED_BY="Alt+F4"
+        close_window "$1"
+    fi
 }
 
 # The graph window, opened from the grown main window at the game's end (Speed
@@ -232,8 +221,9 @@ check_graph_boxes()
         poll_until "$E2E_TIMEOUT" "the graph to stay above the main window raised" e2e_above "$graph" "$WID"
         pass "$WM: the graph is listed as a window and stays above the main window raised"
     fi
-    close_window "$graph"
+    press_close "$graph" graph
     poll_until "$E2E_TIMEOUT" "the graph window to close" e2e_no_window "$CAPTION_GRAPH"
+    pass "$WM: $CLOSED_BY closes the graph"
     activate_window "$WID"
 }
 
@@ -357,6 +347,29 @@ check_exit()
     pass "$WM: a wrong answer ends the game, Exit ends the program with status 0"
 }
 
+# The close boxes of the title and the main window, each in a game of its own:
+# either ends the program at once, with status 0. Where no close box is drawn,
+# Alt+F4 asks the same.
+check_close_boxes()
+{
+    [ "$WM" = none ] && return 0 # no manager to ask the window to close
+    start_game "$LOG" "$GAME"
+    TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
+    press_close "$TITLE_WID" title
+    wait_game_exit "$E2E_TIMEOUT"
+    [ "$GAME_STATUS" -eq 0 ] || fail "closing the title window ended the game with status $GAME_STATUS"
+    pass "$WM: closing the title window by $CLOSED_BY ends the program with status 0"
+    start_game "$LOG" "$GAME"
+    TITLE_WID=$(wait_for_window "$CAPTION_TITLE") || exit 1
+    press_key "$TITLE_WID" Return
+    WID=$(wait_for_window "$CAPTION_IDLE") || exit 1
+    wait_for_size "$WID" "$SIZE_COLLAPSED"
+    press_close "$WID" main
+    wait_game_exit "$E2E_TIMEOUT"
+    [ "$GAME_STATUS" -eq 0 ] || fail "closing the main window ended the game with status $GAME_STATUS"
+    pass "$WM: closing the main window by $CLOSED_BY ends the program with status 0"
+}
+
 main()
 {
     e2e_require_tools wmctrl convert
@@ -379,6 +392,7 @@ main()
     check_graph_boxes
     check_full_screen
     check_exit
+    check_close_boxes
     printf 'e2e_desktop %s: all checks passed in %ss on %s\n' "$WM" $((SECONDS - t0)) "$DISPLAY"
 }
 
