@@ -6,8 +6,10 @@ start or to export ends the script with its reason."""
 import http.client
 import json
 import os
+import random
 import re
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -62,12 +64,33 @@ class Board:
             os.unlink(self.err.name)
 
 
-def request(port, method, path, body=None, source="127.0.0.1", timeout=10):
-    """(status, body, seconds) on a connection of its own; status None with
-    the reason as body when there was no answer."""
+def free_ports(n):
+    """n ports free now, below the kernel's range for outgoing connections, so
+    that no client of another test takes one before its server binds it."""
+    with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+        low = int(f.read().split()[0])
+    ports = []
+    for port in random.sample(range(max(1024, low - 12000), low), 400):
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+        ports.append(port)
+        if len(ports) == n:
+            return ports
+    _fail("no free ports below the outgoing range")
+
+
+def request(port, method, path, body=None, source=None, timeout=10):
+    """(status, body, seconds) on a connection of its own, from `source` where
+    given; status None with the reason as body when there was no answer."""
     start = time.monotonic()
+    # A source address is bound only when asked for: a bound one takes its
+    # port from those no socket on that address holds, TIME_WAIT included,
+    # which a burst of requests beside the other tests can use up.
     conn = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout,
-                                      source_address=(source, 0))
+                                      source_address=(source, 0) if source else None)
     try:
         headers = {"Content-Type": "application/json"} if body is not None else {}
         conn.request(method, path, body, headers)

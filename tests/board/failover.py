@@ -14,7 +14,6 @@ import argparse
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -22,7 +21,7 @@ import threading
 import time
 import urllib.request
 
-from board_process import Board, code_of, request, stored_codes, submissions
+from board_process import Board, code_of, free_ports, request, stored_codes, submissions
 
 WAIT = 10          # seconds, for any one answer
 READY = 90         # seconds, for the cluster to have a leader and a sync standby
@@ -31,16 +30,6 @@ BIN_DIR = next((f"/usr/lib/postgresql/{v}/bin" for v in sorted(os.listdir("/usr/
                                                                  reverse=True)
                 if os.path.exists(f"/usr/lib/postgresql/{v}/bin/initdb")), None) \
     if os.path.isdir("/usr/lib/postgresql") else None
-
-
-def free_ports(n):
-    socks = [socket.socket() for _ in range(n)]
-    for s in socks:
-        s.bind(("127.0.0.1", 0))
-    ports = [s.getsockname()[1] for s in socks]
-    for s in socks:
-        s.close()
-    return ports
 
 
 def as_owner():

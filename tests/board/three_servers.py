@@ -21,16 +21,10 @@ import tempfile
 import threading
 import time
 
-from board_process import Board, code_of, request, stored_codes, submissions
+from board_process import Board, code_of, free_ports, request, stored_codes, submissions
 
 LIMIT = 20  # submissions an address may make at once, as nginx is set below
 WAIT = 10   # seconds, for any one answer
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 NGINX_CONF = """{user}
@@ -101,7 +95,7 @@ UPSTREAM = """
 
 
 def start_nginx(work, ports):
-    port = free_port()
+    port = free_ports(1)[0]
     servers = "\n".join(f"        server 127.0.0.1:{p} max_fails=1 fail_timeout=30s;" for p in ports)
     user = "user nobody nogroup;" if os.geteuid() == 0 else ""
     conf = NGINX_CONF.format(user=user, work=work,
