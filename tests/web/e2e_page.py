@@ -154,6 +154,20 @@ def whole(driver, size, what, outer):
     return box, scale
 
 
+def textured(driver, box, scale, what):
+    """The main window's client area shows its background texture, as at desktop
+    size: near-white there is only the buttons and some text (a twentieth of it,
+    drawn right), where a window drawn at a page scale below 1 showed white
+    holes and lost faces."""
+    pic = browser.shot(driver)
+    left, top = int(box[0] + FRAME_LEFT * scale), int(box[1] + FRAME_TOP * scale)
+    right, bottom = int(box[2] - FRAME_LEFT * scale), int(box[3] - FRAME_LEFT * scale)
+    white = sum(1 for y in range(top, bottom) for x in range(left, right) if min(pic.at(x, y)) > 225)
+    share = white / max(1, (right - left) * (bottom - top))
+    check(share < 0.12, "%s drawn whole, its background texture showing: %.0f %% near-white"
+          % (what, 100 * share))
+
+
 def phone(driver, size):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": True})
@@ -414,12 +428,14 @@ def phones(driver, base):
         box, scale = whole(driver, size if size != (740, 360) else (360, 740), "the main window after the round", MAIN)
         check(True, "a round won by taps at %dx%d: goal %d" % (size + (goal,)))
         save(driver, "round-%dx%d" % size)
+        textured(driver, box, scale, "the main window after the round at %dx%d" % size)
         # The next round lost at once: the game over, grown, still whole.
         tap(driver, box, scale, START)
         browser.poll("the next goal", lambda: goal_of(driver))
         tap(driver, box, scale, SUBMIT)
-        whole(driver, size if size != (740, 360) else (360, 740), "the game over", GAME_OVER)
+        box, scale = whole(driver, size if size != (740, 360) else (360, 740), "the game over", GAME_OVER)
         save(driver, "game-over-%dx%d" % size)
+        textured(driver, box, scale, "the game over at %dx%d" % size)
         if size == (360, 740):
             tap(driver, *whole(driver, size, "the game over", GAME_OVER), SPEED_GRAPH)
             graph_placed(driver, size, False)
@@ -427,8 +443,9 @@ def phones(driver, base):
         if size == (740, 360):
             # Turned back, the grown window is scaled to the short side.
             phone(driver, size)
-            whole(driver, size, "the game over turned back", GAME_OVER)
+            box, scale = whole(driver, size, "the game over turned back", GAME_OVER)
             save(driver, "game-over-%dx%d-turned-back" % size)
+            textured(driver, box, scale, "the game over turned back")
 
 
 def main():

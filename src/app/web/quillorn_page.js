@@ -54,6 +54,25 @@
             viewport.content = content;
     }
 
+    // Qt takes the device pixel ratio times the page's scale as the windows'
+    // ratio, so a page the browser scales down (above) would have them painted
+    // at a ratio below 1, where Qt 6.4 leaves holes and stale patches in them.
+    // Told the ratio divided by a scale below 1, Qt paints at the device's own
+    // ratio, as on a desktop, and the browser scales the picture down.
+    const deviceRatio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+        Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+    if (deviceRatio && deviceRatio.get && deviceRatio.configurable !== false) {
+        Object.defineProperty(window, 'devicePixelRatio', {
+            configurable: true,
+            enumerable: deviceRatio.enumerable,
+            get: () => {
+                const ratio = deviceRatio.get.call(window);
+                const v = window.visualViewport;
+                return v && v.scale < 1 ? ratio / v.scale : ratio;
+            },
+        });
+    }
+
     // The screen reader's copy of the windows (platform/web_reader.cpp): the
     // canvas's own content, which a browser hands to readers and does not
     // draw. The canvas keeps the keyboard and names the focused control.
