@@ -143,7 +143,9 @@ class TstBoardFront : public QObject {
         const qint64 after = board.residentKiB();
         qInfo("resident memory %lld KiB before, %lld KiB after", before, after);
         QVERIFY2(answer.startsWith("HTTP/1.1 431 "), answer.left(80).constData());
-        QVERIFY(after < 64 * 1024);
+        // A flood read without a limit grows by hundreds of MiB in those 4 s;
+        // the growth is what counts, since a sanitizer build starts larger.
+        QVERIFY2(after - before < 16 * 1024, qPrintable(QString::number(after - before)));
         QVERIFY(timedVisit(board.port(), 3000) >= 0);
     }
 
