@@ -3,8 +3,8 @@
 
 #include "board/pages.h"
 #include "board/request_limits.h"
+#include "board/scores_json.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -51,13 +51,6 @@ QString formValue(QByteArrayView body, QByteArrayView key)
         return fromFormBytes(QByteArray::fromPercentEncoding(raw.replace('+', ' ')));
     }
     return {};
-}
-
-// A page's end as a cursor: score, time in ms and id, the ranking order's
-// key, so that the next page starts right after it even once it has gone.
-QString cursor(const RankKey& key)
-{
-    return QStringLiteral("%1-%2-%3").arg(key.score).arg(key.timeMs).arg(key.id);
 }
 
 std::optional<RankKey> parseCursor(const QString& text)
@@ -252,32 +245,7 @@ namespace {
 Reply scoresReply(const Store::Page& page, int limit, const std::optional<RankKey>& after,
                   const QString& afterText, qint64 offset)
 {
-    QJsonArray entries;
-    for (const RankedEntry& r : page.entries) {
-        const Entry& e = r.entry;
-        entries.append(QJsonObject{
-            {QStringLiteral("rank"), r.rank},
-            {QStringLiteral("name"), e.name},
-            {QStringLiteral("score"), e.score},
-            {QStringLiteral("time"), static_cast<double>(e.timeMs) / 1000.0},
-            {QStringLiteral("played"), e.played.toString(Qt::ISODate)},
-            {QStringLiteral("received"), e.received.toString(Qt::ISODate)},
-            {QStringLiteral("keyboard"), e.keyboard},
-        });
-    }
-    QJsonObject answer{{QStringLiteral("total"), static_cast<qint64>(page.total)},
-                       {QStringLiteral("limit"), limit},
-                       {QStringLiteral("entries"), entries}};
-    if (after)
-        answer.insert(QStringLiteral("after"), afterText);
-    else
-        answer.insert(QStringLiteral("offset"), offset);
-    // A full page may have more behind it.
-    if (limit > 0 && page.entries.size() == limit) {
-        const Entry& last = page.entries.back().entry;
-        answer.insert(QStringLiteral("next"), cursor({last.score, last.timeMs, last.id}));
-    }
-    return {200, kJson, json(answer)};
+    return {200, kJson, scoresJson(page, limit, after, afterText, offset)};
 }
 
 } // namespace
