@@ -41,13 +41,17 @@ void appendTwo(QByteArray& out, int v)
 
 void appendDate(QByteArray& out, const QDate& date)
 {
-    const int year = date.year();
+    // One conversion from the Julian day for all three fields.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
     appendTwo(out, year / 100);
     appendTwo(out, year % 100);
     out += '-';
-    appendTwo(out, date.month());
+    appendTwo(out, month);
     out += '-';
-    appendTwo(out, date.day());
+    appendTwo(out, day);
 }
 
 bool plainYear(const QDate& date)
