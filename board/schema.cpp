@@ -153,6 +153,26 @@ bool oneEntryPerGame(QSqlDatabase& db, bool postgres, QStringList& notes, QStrin
     return execAll(db, sql, error);
 }
 
+// Version 4: the ranking index holds every column of an entry, so that a page
+// is read from the index alone, in order, and not from one table row here
+// and another there (a deep page of scores.json took twice as long so).
+// PostgreSQL carries the columns beside the key, SQLite has only keys.
+QStringList coveringRankStatements(bool postgres)
+{
+    const QString columns =
+        QStringLiteral("id, name, code, time_text, version, played, keyboard, received");
+    return {
+        QStringLiteral("DROP INDEX scores_rank"),
+        postgres
+            ? QStringLiteral("CREATE INDEX scores_rank ON scores (score DESC, time_ms ASC,"
+                             " id ASC) INCLUDE (name, code, time_text, version, played,"
+                             " keyboard, received)")
+            : QStringLiteral("CREATE INDEX scores_rank ON scores (score DESC, time_ms ASC, %1)")
+                  .arg(columns),
+        QStringLiteral("INSERT INTO schema_version (version) VALUES (4)"),
+    };
+}
+
 // SQLite's plain BEGIN takes its write lock late, so two boards starting on one
 // file could both read version 1; IMMEDIATE takes it at once. PostgreSQL's
 // equivalent is the advisory lock below.
@@ -211,6 +231,7 @@ bool prepare(QSqlDatabase& db, QString& error, const Report& report)
         case 0: ok = execAll(db, createStatements(postgres), error); break;
         case 1: ok = execAll(db, countStatements(postgres), error); break;
         case 2: ok = oneEntryPerGame(db, postgres, notes, error); break;
+        case 3: ok = execAll(db, coveringRankStatements(postgres), error); break;
         }
     }
     if (!ok) {

@@ -14,7 +14,7 @@ namespace board::schema {
 // 1: the code was the unique key. 2: counts kept by triggers. 3: the game is
 // the key (score, time, version, date, keyboard share), so a code drawn again
 // with other padding is a copy.
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // One line for the operator about what a migration did to the data.
 using Report = std::function<void(const QString& line)>;
