@@ -358,7 +358,7 @@ class TstBoardStore : public QObject {
                               "schema 3: 3 copies removed; the first entry of each game is kept"}));
         QCOMPARE(board::testing::TestDatabase::scalar(
                      location, QStringLiteral("SELECT MAX(version) FROM schema_version")),
-                 QStringLiteral("3"));
+                 QString::number(board::schema::kVersion));
         notes.clear();
         prepare(notes);
         QCOMPARE(notes, QStringList{}); // once migrated, nothing more to say
@@ -499,7 +499,7 @@ class TstBoardStore : public QObject {
         QVERIFY2(m_store->open(m_location, error), qPrintable(error));
         QCOMPARE(board::testing::TestDatabase::scalar(
                      m_location, QStringLiteral("SELECT MAX(version) FROM schema_version")),
-                 QStringLiteral("3"));
+                 QString::number(board::schema::kVersion));
         QCOMPARE(m_store->page(0, 0).total, 3);
         QCOMPARE(m_store->page(2, 5).entries.value(0).entry.code, QStringLiteral("c"));
         QCOMPARE(m_store->add(entry(96, 1000, QStringLiteral("d"))).rank, 2);
