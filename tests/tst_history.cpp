@@ -140,7 +140,9 @@ void TstHistory::aFileIsReadOrSetAside()
     } else {
         QVERIFY2(line.contains(said), qPrintable(line));
         QCOMPARE(line.count(QLatin1Char('\n')), 1);
-        QVERIFY2(line.startsWith(QStringLiteral("quillorn: ") + folder.path()), qPrintable(line));
+        QVERIFY2(
+            line.startsWith(QStringLiteral("quillorn: ") + QDir::toNativeSeparators(folder.path())),
+            qPrintable(line));
     }
 
     const QStringList aside =
@@ -148,7 +150,8 @@ void TstHistory::aFileIsReadOrSetAside()
     QCOMPARE(aside.size(), fate == Fate::SetAside ? 1 : 0);
     if (fate == Fate::SetAside) {
         QVERIFY(!QFile::exists(folder.path()));
-        QVERIFY2(line.contains(QStringLiteral("set aside as ") + folder.dir.filePath(aside[0])),
+        QVERIFY2(line.contains(QStringLiteral("set aside as ") +
+                               QDir::toNativeSeparators(folder.dir.filePath(aside[0]))),
                  qPrintable(line));
         QFile moved(folder.dir.filePath(aside[0]));
         QVERIFY(moved.open(QIODevice::ReadOnly));
@@ -232,7 +235,8 @@ void TstHistory::aFailedWriteLeavesTheFileAsItWas()
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    QVERIFY2(said.startsWith(QStringLiteral("quillorn: cannot keep the game in ") + folder.path()),
+    QVERIFY2(said.startsWith(QStringLiteral("quillorn: cannot keep the game in ") +
+                             QDir::toNativeSeparators(folder.path())),
              qPrintable(said));
     const game::ParsedHistory read = game::parseHistory(folder.contents());
     QCOMPARE(read.verdict, game::ParsedHistory::Verdict::Good);

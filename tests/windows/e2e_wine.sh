@@ -142,12 +142,14 @@ play()
     E2E_TIMEOUT=40 wait_for_name "$WID" "$CAPTION_LOST"
     wait_for_size "$WID" "$SIZE_EXPANDED"
     pass "a bit key and Space end the round: «$CAPTION_LOST»"
-    press_key "$WID" Tab
+    # The focus is on the hidden Beep; Shift-Tab reaches Play Again, the last
+    # control in view.
+    press_key "$WID" shift+Tab
     press_key "$WID" Return
     wait_for_name "$WID" "$CAPTION_IDLE"
     press_key "$WID" Return
     wait_for_name "$WID" "$CAPTION_ROUND1"
-    pass "Tab and Enter play again, Enter starts the next round"
+    pass "Shift-Tab and Enter play again, Enter starts the next round"
     # The round runs out while minimized: the game is over at once, the window
     # grows only when restored.
     press_key "$WID" Escape
